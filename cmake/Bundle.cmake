@@ -1,0 +1,10 @@
+# The program finds "Resources" two folders up from its executable, in the build tree and once installed.
+if(APPLE)
+    set(BUNDLE_CONTENTS Ombrelin.app/Contents)
+    set(BUNDLE_EXECUTABLES ${BUNDLE_CONTENTS}/MacOS)
+else()
+    set(BUNDLE_CONTENTS lib/ombrelin)
+    set(BUNDLE_EXECUTABLES ${BUNDLE_CONTENTS}/bin)
+endif()
+set(BUNDLE_RESOURCES ${BUNDLE_CONTENTS}/Resources)
+set(BUNDLE_ROOT ${PROJECT_BINARY_DIR}/bundle)

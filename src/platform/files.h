@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/result.h"
+
+#include <QByteArray>
+
+Result<QByteArray> readFile(const QString& path);
+
+/// Replaces or creates a file, all or nothing. A symbolic link and the file's mode survive.
+Status writeFileSafely(const QString& path, const QByteArray& content);
+
+/// Writes into an existing file, for when its folder takes no new one. After a failure the earlier content is back.
+Status overwriteInPlace(const QString& path, const QByteArray& content);
+
+/// Copies a file, or a whole folder tree, into `destination` under its own name.
+Status CopyFileorFolder(const QString& source, const QString& destination);
+
+/// Keeps a file out of the file manager's sight, without renaming it.
+Status hideFile(const QString& path);
