@@ -1,0 +1,170 @@
+#include "plist/document.h"
+
+#include "platform/files.h"
+#include "platform/folders.h"
+#include "platform/plutil.h"
+#include "plist/xml_reader.h"
+#include "plist/xml_writer.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr auto standardHeaders = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple Computer//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+)";
+
+// A file in a folder that we may not enter is not missing: it cannot be read.
+bool isMissing(const QString& file)
+{
+    return access(QFile::encodeName(file), F_OK) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
+bool isBinaryPlist(const QByteArray& content)
+{
+    return content.left(6).toLower() == "bplist";
+}
+
+Result<QByteArray> convert(const QByteArray& content, PlistFormat format, const QString& workingCopy)
+{
+    const Status written = writeFileSafely(workingCopy, content);
+    return written ? convertPlist(workingCopy, format) : written.failure();
+}
+
+Result<XmlPlist> readBinaryPlist(const QByteArray& content, const QString& workingCopy)
+{
+    const Result<QByteArray> xml = convert(content, PlistFormat::Xml, workingCopy);
+    if (!xml)
+        return xml.failure();
+    Result<XmlPlist> read = readXmlPlist(*xml, LineEnds::Keep);
+    if (!read)
+        return Failure{"the binary file is damaged or has no dictionary at its root"};
+    return read;
+}
+
+} // namespace
+
+plist::plist(const QString& file, const QString& fallback) : m_headers(standardHeaders), m_savePath(file)
+{
+    setRoot(std::make_unique<plistDict>());
+    const QString source = isMissing(file) && !fallback.isEmpty() ? fallback : file;
+    if (isMissing(source)) {
+        fail(QFileInfo(source).absoluteFilePath() + " does not exist");
+    } else if (const Status loaded = Load(source); !loaded) {
+        fail("Not a plist file: " + loaded.message());
+        m_isDamaged = true;
+    }
+}
+
+plist::plist(const QString& file, const plist& content, bool asBinary)
+    : m_headers(content.m_headers), m_savePath(file), m_isBinary(asBinary)
+{
+    setRoot(content.m_root->clone());
+}
+
+Status plist::Load(const QString& file)
+{
+    const Result<QByteArray> content = readFile(file);
+    if (!content)
+        return content.failure();
+    const bool binary = isBinaryPlist(*content);
+    Result<XmlPlist> read = binary ? readBinaryPlist(*content, workingCopy()) : readXmlPlist(*content);
+    if (!read)
+        return read.failure();
+    m_isBinary = binary;
+    m_headers = read->headers;
+    setRoot(std::move(read->root));
+    return {};
+}
+
+void plist::setRoot(std::unique_ptr<plistDict> root)
+{
+    m_root = std::move(root);
+    m_root->m_document = this;
+}
+
+QString plist::workingCopy() const
+{
+    return folders::temporary(QFileInfo(m_savePath).fileName() + " temp");
+}
+
+Failure plist::fail(const QString& message)
+{
+    m_error = true;
+    m_errorMessage = message;
+    return {message};
+}
+
+void plist::reportFromNode(bool isError, const QString& message)
+{
+    m_error = isError;
+    m_errorMessage = message;
+    if (isError && debug)
+        debug(message);
+}
+
+Result<QByteArray> plist::encode() const
+{
+    const QByteArray xml = writeXmlPlist(m_headers, *m_root);
+    if (!m_isBinary)
+        return xml;
+
+    // The converter does not say when it fails, so what it made must read back as this very tree.
+    Result<QByteArray> binary = convert(xml, PlistFormat::Binary, workingCopy());
+    if (!binary)
+        return binary;
+    if (isBinaryPlist(*binary))
+        if (const auto again = readBinaryPlist(*binary, workingCopy()); again && again->root->means(*m_root))
+            return binary;
+    return Failure{"the conversion did not keep every value"};
+}
+
+Status plist::write(const QString& file)
+{
+    const Result<QByteArray> content = encode();
+    if (!content)
+        return fail("Could not convert the document to a binary property list: " + content.message());
+    if (const Status written = writeFileSafely(file, *content); !written)
+        return fail("Could not open file for saving: " + written.message());
+    return {};
+}
+
+Status plist::saveCopy(const QString& file)
+{
+    return m_isDamaged ? fail("Will not save over a file that failed to load") : write(file);
+}
+
+Status plist::Save(bool cleanUp)
+{
+    Status saved = saveCopy(m_savePath);
+    if (cleanUp)
+        Cleanup();
+    return saved;
+}
+
+Status plist::Save_Config(bool cleanUp)
+{
+    m_isDamaged = false;
+    return Save(cleanUp);
+}
+
+Status plist::SaveAsInvisible(bool cleanUp)
+{
+    if (Status saved = Save(cleanUp); !saved)
+        return saved;
+    const Status hidden = hideFile(m_savePath);
+    return hidden ? hidden : fail("Could not hide the file: " + hidden.message());
+}
+
+void plist::Cleanup()
+{
+    if (m_isBinary)
+        QFile::remove(workingCopy());
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/result.h"
+#include "plist/node.h"
+
+#include <functional>
+
+/// One property-list document, bound to a file. Failures are left in error() and errorMessage().
+///
+/// A save is all or nothing. A binary file is read and written through an XML working copy in the Temporary
+/// folder, and stays binary.
+class plist {
+public:
+    /// Loads `file`, or `fallback` if `file` does not exist. Saves go to `file` either way. With neither, the
+    /// error says so and the document is an empty one that the first save creates.
+    explicit plist(const QString& file, const QString& fallback = {});
+    /// A document that is to take the place of `file`, whatever that holds now, with the header and tree of `content`.
+    plist(const QString& file, const plist& content, bool asBinary);
+    ~plist() = default;
+    Q_DISABLE_COPY_MOVE(plist)
+
+    plistDict& root() { return *m_root; }
+    const plistDict& root() const { return *m_root; }
+    const QByteArray& headers() const { return m_headers; }
+    const QString& savePath() const { return m_savePath; }
+    bool isBinary() const { return m_isBinary; }
+
+    bool error() const { return m_error; }
+    const QString& errorMessage() const { return m_errorMessage; }
+    /// The file is there but did not load. The tree is then empty, and Save refuses to put it in the file's place.
+    bool isDamaged() const { return m_isDamaged; }
+    /// When set, it is handed each error that a node reports.
+    std::function<void(const QString&)> debug;
+
+    Status Save(bool cleanUp = false);
+    /// For the program's own preferences: as Save, but a damaged file is replaced.
+    Status Save_Config(bool cleanUp = false);
+    /// As Save, and then hides the file.
+    Status SaveAsInvisible(bool cleanUp = false);
+    /// Writes what Save would write, but to `file`.
+    Status saveCopy(const QString& file);
+    /// Deletes the working copy of a binary file.
+    void Cleanup();
+
+    /// Starts a search for leaf values that contain `text`, in the order of the file.
+    bool Find(const QString& text);
+    /// Goes on to the next match, or starts anew if `text` is not the text searched last.
+    bool FindNext(const QString& text);
+    static void ClearSearch(plistDict& node);
+    plistDict* foundDict = nullptr;
+    QString foundKey;
+    QString foundValue;
+    QString foundType;
+
+private:
+    friend class plistDict;
+
+    Status Load(const QString& file);
+    Result<QByteArray> encode() const;
+    Status write(const QString& file);
+    QString workingCopy() const;
+    void setRoot(std::unique_ptr<plistDict> root);
+    Failure fail(const QString& message);
+    void reportFromNode(bool isError, const QString& message);
+    bool ReadStructure(plistDict& node, const QString& text);
+
+    std::unique_ptr<plistDict> m_root;
+    QByteArray m_headers;
+    QString m_savePath;
+    QString m_errorMessage;
+    QString m_lastSearch;
+    bool m_error = false;
+    bool m_isDamaged = false;
+    bool m_isBinary = false;
+};

@@ -1,0 +1,69 @@
+#include "platform/files.h"
+#include "platform/folders.h"
+#include "platform/process.h"
+#include "support/sandbox.h"
+
+#include <QDir>
+
+#include <sys/stat.h>
+
+using namespace std::chrono_literals;
+using Platform = Sandbox;
+
+TEST_F(Platform, AFailedWriteLeavesTheEarlierContent)
+{
+    for (const auto write : {writeFileSafely, overwriteInPlace}) {
+        // Small enough to stay in Qt's buffer, and too large for it.
+        for (const int size : {300, 100'000}) {
+            const QString file = put("folder/file", QByteArray(100, 'o'));
+            const FullDisk disk(200);
+            EXPECT_FALSE(write(file, QByteArray(size, 'n')));
+            EXPECT_EQ(contentOf(file), QByteArray(100, 'o'));
+            EXPECT_EQ(namesIn(path("folder")), QStringList{"file"});
+        }
+    }
+}
+
+TEST_F(Platform, OverwritingInPlaceLeavesNoTail)
+{
+    const QString file = put("file", "a longer text");
+    EXPECT_TRUE(overwriteInPlace(file, "short"));
+    EXPECT_EQ(contentOf(file), "short");
+}
+
+TEST_F(Platform, ReadingAPipeFailsInsteadOfWaiting)
+{
+    ASSERT_EQ(mkfifo(qPrintable(path("pipe")), 0600), 0);
+    EXPECT_FALSE(readFile(path("pipe")));
+}
+
+TEST_F(Platform, CopiesAFolderTree)
+{
+    put("from/tree/.dot", "1");
+    put("from/tree/below/file", "2");
+    EXPECT_TRUE(CopyFileorFolder(path("from/tree"), path("Desktop")));
+    EXPECT_EQ(contentOf(path("Desktop/tree/.dot")) + contentOf(path("Desktop/tree/below/file")), "12");
+    EXPECT_FALSE(CopyFileorFolder(path("from/missing"), path("Desktop")));
+}
+
+TEST_F(Platform, TheTemporaryFolderIsPrivate)
+{
+    struct stat folder {};
+    ASSERT_EQ(stat(qPrintable(folders::temporary({})), &folder), 0);
+    EXPECT_EQ(folder.st_mode & 0777, 0700U);
+}
+
+TEST_F(Platform, ArgumentsReachAProgramAsTheyAre)
+{
+    const QString nasty = "a b; $(touch x) `y` \"'\\";
+    EXPECT_EQ(runProcess("printf", {"%s", nasty}).output, nasty.toUtf8());
+    EXPECT_EQ(runProcess("sh", {"-c", "exit 3"}).exitCode, 3);
+    EXPECT_FALSE(runProcess("no-such-program", {}).succeeded());
+    EXPECT_FALSE(runProcess("sh", {"-c", "kill -KILL $$"}).succeeded());
+}
+
+TEST_F(Platform, AProgramThatBreaksItsLimitsIsStopped)
+{
+    EXPECT_FALSE(runProcess("sleep", {"600"}, ProcessLimits{50ms, 1000, 1 << 30}).succeeded());
+    EXPECT_FALSE(runProcess("yes", {}, ProcessLimits{600s, 1000, 1 << 30}).succeeded());
+}
