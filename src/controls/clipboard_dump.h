@@ -1,0 +1,9 @@
+#pragma once
+
+class plist;
+class plistDict;
+
+/// Replaces the clipboard's text with the listing of the whole document.
+void Dump(const plist& document);
+/// Appends the listing of a node, indented by `level` tabs, to the clipboard's text.
+void Dump(const plistDict& node, int level);

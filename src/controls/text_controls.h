@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+// The controls that hold a text. Each gives back exactly what it was given, however long, until the user changes it.
+
+class TextField : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit TextField(QWidget* parent);
+
+    /// Shows a long text from its start.
+    void setText(const QString& text);
+    void setBackColor(const QColor& color);
+};
+
+class TextArea : public QPlainTextEdit {
+    Q_OBJECT
+
+public:
+    explicit TextArea(QWidget* parent);
+
+    QString text() const;
+    void setText(const QString& text);
+
+private:
+    QString m_given;
+    QString m_givenAsHeld;
+};
+
+/// Offers rows and takes any other text as well.
+class ComboBox : public QComboBox {
+    Q_OBJECT
+
+public:
+    explicit ComboBox(QWidget* parent);
+
+    QString text() const { return currentText(); }
+    void setText(const QString& text);
+};
