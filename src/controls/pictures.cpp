@@ -25,7 +25,7 @@ QPixmap picture(const QString& fileName)
     return pixmap;
 }
 
-Canvas::Canvas(QWidget* parent, const QString& pictureName) : QWidget(parent), m_pictureName(pictureName) {}
+Canvas::Canvas(QString pictureName, QWidget* parent) : QWidget(parent), m_pictureName(std::move(pictureName)) {}
 
 void Canvas::setPicture(const QString& name, const QRect& place)
 {

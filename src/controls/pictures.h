@@ -12,7 +12,7 @@ class Canvas : public QWidget {
     Q_OBJECT
 
 public:
-    explicit Canvas(QWidget* parent, const QString& pictureName = {});
+    Canvas(QString pictureName, QWidget* parent);
 
     const QString& pictureName() const { return m_pictureName; }
     /// The picture fills `place`, or without one the whole canvas.

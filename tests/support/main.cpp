@@ -5,8 +5,6 @@
 #include <QDirIterator>
 #include <QTemporaryDir>
 
-#include <csignal>
-
 #include <grp.h>
 #include <unistd.h>
 #ifdef Q_OS_LINUX
@@ -58,7 +56,7 @@ int main(int argc, char** argv)
         qunsetenv(variable);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("LC_ALL", "C.UTF-8");
-    std::signal(SIGXFSZ, SIG_IGN);
+    surviveFileSizeLimit();
 
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     const QApplication application(argc, argv);

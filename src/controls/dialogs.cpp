@@ -1,0 +1,37 @@
+#include "controls/dialogs.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+MessageDialog::Answer MessageDialog::ShowModal(QWidget* parent) const
+{
+    // On the heap, since the parent may go while the box is up and would take it along.
+    const QPointer box(new QMessageBox(icon, QApplication::applicationName(), message, {}, parent));
+    box->setInformativeText(explanation);
+    // Messages quote file names and what servers say.
+    for (QLabel* label : box->findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
+
+    QPushButton* actionButton = box->addButton(action, QMessageBox::AcceptRole);
+    QPushButton* alternateButton =
+        alternate.isEmpty() ? nullptr : box->addButton(alternate, QMessageBox::DestructiveRole);
+    if (!cancel.isEmpty())
+        box->setEscapeButton(box->addButton(cancel, QMessageBox::RejectRole));
+    box->setDefaultButton(actionButton);
+
+    box->exec();
+    const QAbstractButton* pressed = box ? box->clickedButton() : nullptr;
+    const Answer answer = !pressed                     ? Cancel
+                          : pressed == actionButton    ? Action
+                          : pressed == alternateButton ? Alternate
+                                                       : Cancel;
+    delete box;
+    return answer;
+}
+
+void MsgBox(QWidget* parent, const QString& message, const QString& explanation)
+{
+    MessageDialog{.message = message, .explanation = explanation, .action = "OK"}.ShowModal(parent);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QMessageBox>
+
+#include <cstdint>
+
+/// A question with up to three buttons; one without a caption is not shown.
+struct MessageDialog {
+    enum Answer : std::uint8_t { Action, Alternate, Cancel };
+
+    QMessageBox::Icon icon = QMessageBox::Warning;
+    QString message;
+    QString explanation;
+    QString action;
+    QString alternate;
+    QString cancel;
+
+    /// Modal. Closing the dialog in any other way counts as Cancel.
+    Answer ShowModal(QWidget* parent) const;
+};
+
+/// A modal notice with one button.
+void MsgBox(QWidget* parent, const QString& message, const QString& explanation = {});
