@@ -6,6 +6,7 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <csignal>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +26,11 @@ Status writeFromStart(QFile& file, const QByteArray& content)
 
 } // namespace
 
+void surviveFileSizeLimit()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
 Result<QByteArray> readFile(const QString& path)
 {
     // Opening a pipe would wait for ever, and a device has no end.
@@ -39,17 +45,24 @@ Result<QByteArray> readFile(const QString& path)
     return content;
 }
 
-Status writeFileSafely(const QString& path, const QByteArray& content)
+// On a full disk commit() alone can succeed and put a cut-off file in place, and it ignores a failed sync.
+Status commitSafely(QSaveFile& file)
 {
-    // On a full disk commit() alone can succeed and put a cut-off file in place, and it ignores a failed sync.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.flush())
+    if (!file.flush())
         return Failure{file.errorString()};
     if (fsync(file.handle()) != 0 && errno != EINVAL)
         return Failure{qt_error_string(errno)};
     if (!file.commit())
         return Failure{file.errorString()};
     return {};
+}
+
+Status writeFileSafely(const QString& path, const QByteArray& content)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        return Failure{file.errorString()};
+    return commitSafely(file);
 }
 
 Status overwriteInPlace(const QString& path, const QByteArray& content)

@@ -4,10 +4,17 @@
 
 #include <QByteArray>
 
+class QSaveFile;
+
+/// Makes a write beyond the user's file-size limit fail like any other, instead of ending the program.
+void surviveFileSizeLimit();
+
 Result<QByteArray> readFile(const QString& path);
 
 /// Replaces or creates a file, all or nothing. A symbolic link and the file's mode survive.
 Status writeFileSafely(const QString& path, const QByteArray& content);
+/// The last step of the same, for a file that was written piece by piece.
+Status commitSafely(QSaveFile& file);
 
 /// Writes into an existing file, for when its folder takes no new one. After a failure the earlier content is back.
 Status overwriteInPlace(const QString& path, const QByteArray& content);

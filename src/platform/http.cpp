@@ -1,0 +1,117 @@
+#include "platform/http.h"
+
+#include <QHostAddress>
+#include <QNetworkReply>
+
+namespace {
+
+constexpr int statusOk = 200;
+constexpr qint64 largestBodyInMemory = 32 << 20;
+
+bool isLoopback(const QUrl& url)
+{
+    return url.host() == "localhost" || QHostAddress(url.host()).isLoopback();
+}
+
+QString refusalOf(const QUrl& url)
+{
+    return "The address \"" + url.toDisplayString() + "\" is not allowed";
+}
+
+} // namespace
+
+void HttpGet::Stop::operator()(HttpGet* get) const
+{
+    get->disconnect();
+    get->finish("Stopped");
+    get->deleteLater();
+}
+
+HttpGet::Handle HttpGet::start(const HttpRequest& request)
+{
+    return Handle(new HttpGet(request));
+}
+
+HttpGet::HttpGet(const HttpRequest& request) : m_request(request)
+{
+    if (!mayGoTo(request.url)) {
+        finish(refusalOf(request.url));
+        return;
+    }
+    QNetworkRequest get(request.url);
+    get.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    get.setRawHeader("Accept-Encoding", "identity");
+    m_reply = m_network.get(get);
+    connect(m_reply, &QNetworkReply::requestSent, this, &HttpGet::connected);
+    connect(m_reply, &QNetworkReply::redirected, this, &HttpGet::follow);
+    connect(m_reply, &QNetworkReply::readyRead, this, &HttpGet::receive);
+    connect(m_reply, &QNetworkReply::finished, this, [this] {
+        receive();
+        finish(failureOfReply());
+    });
+
+    m_limit.callOnTimeout(this, [this] { finish("The server did not answer in time"); });
+    m_limit.start(request.timeLimit);
+}
+
+bool HttpGet::mayGoTo(const QUrl& url) const
+{
+    if (url.scheme() != "http")
+        return url.scheme() == "https";
+    return m_request.url.scheme() != "https" && (!m_request.mustBeSecure || isLoopback(url));
+}
+
+void HttpGet::follow(const QUrl& url)
+{
+    if (!mayGoTo(url))
+        return finish(refusalOf(url));
+    m_request.url = url;
+    emit m_reply->redirectAllowed();
+}
+
+void HttpGet::receive()
+{
+    if (m_isOver)
+        return;
+    m_result.status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QByteArray bytes = m_reply->isOpen() ? m_reply->readAll() : QByteArray();
+    if (bytes.isEmpty())
+        return;
+    m_received += bytes.size();
+
+    if (!m_request.sink || m_result.status != statusOk) {
+        m_result.body += bytes;
+        if (m_received > largestBodyInMemory)
+            finish("The answer is too large");
+    } else if (m_request.sink->write(bytes) != bytes.size()) {
+        finish(m_request.sink->errorString());
+    } else {
+        m_limit.start();
+        emit progress(m_received, m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+    }
+}
+
+QString HttpGet::failureOfReply() const
+{
+    if (m_result.status != 0 && m_result.status != statusOk)
+        return "The server answered with status " + QString::number(m_result.status);
+    if (m_reply->error() != QNetworkReply::NoError || m_result.status == 0)
+        return m_reply->errorString();
+    if (m_received < m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong())
+        return "The answer was cut off";
+    return {};
+}
+
+void HttpGet::finish(const QString& error)
+{
+    if (std::exchange(m_isOver, true))
+        return;
+    m_limit.stop();
+    m_result.error = error;
+    // Not from inside the reply's own signal: the reply cannot be aborted there, and the receiver may open a dialog.
+    QTimer::singleShot(0, this, [this] {
+        if (m_reply && m_reply->isRunning())
+            m_reply->abort();
+        emit finished(HttpReply(m_result));
+    });
+}

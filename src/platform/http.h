@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QByteArray>
+#include <QNetworkAccessManager>
+#include <QTimer>
+#include <QUrl>
+
+#include <chrono>
+#include <memory>
+
+struct HttpReply {
+    /// 0 when no answer came.
+    int status = 0;
+    /// Empty when it went into a sink.
+    QByteArray body;
+    /// Empty only for a whole body that came with status 200.
+    QString error;
+
+    bool ok() const { return error.isEmpty(); }
+};
+
+struct HttpRequest {
+    QUrl url;
+    /// For the whole request, or with a sink for each silence.
+    std::chrono::milliseconds timeLimit;
+    /// HTTPS only, and plain HTTP only to a loopback address.
+    bool mustBeSecure = false;
+    /// Takes the body of a large download as it comes. It must live as long as the request.
+    QIODevice* sink = nullptr;
+};
+
+/// One GET over HTTP or HTTPS. Certificates are verified, and no redirect leads from HTTPS to plain HTTP.
+class HttpGet : public QObject {
+    Q_OBJECT
+
+public:
+    struct Stop {
+        void operator()(HttpGet* get) const;
+    };
+    /// Dropping it stops the request, at any time, and no signal follows.
+    using Handle = std::unique_ptr<HttpGet, Stop>;
+
+    static Handle start(const HttpRequest& request);
+
+signals:
+    void connected();
+    /// `total` is 0 or less when the server announced none.
+    void progress(qint64 received, qint64 total);
+    /// Comes exactly once, from the event loop.
+    void finished(const HttpReply& reply);
+
+private:
+    explicit HttpGet(const HttpRequest& request);
+
+    bool mayGoTo(const QUrl& url) const;
+    void follow(const QUrl& url);
+    void receive();
+    void finish(const QString& error);
+    QString failureOfReply() const;
+
+    HttpRequest m_request;
+    QNetworkAccessManager m_network;
+    QNetworkReply* m_reply = nullptr;
+    QTimer m_limit;
+    HttpReply m_result;
+    qint64 m_received = 0;
+    bool m_isOver = false;
+};
