@@ -1,0 +1,28 @@
+#!/bin/sh
+# Mounts the EFI system partitions. Answers "true" if one is mounted afterwards, and otherwise "false".
+set -u
+. "$(dirname "$0")/rights.sh"
+
+efi_partitions() {
+    if is_macos; then
+        diskutil list | awk '$2 == "EFI" { print $NF }'
+    else
+        lsblk -rno PATH,PARTTYPE | awk 'tolower($2) == "c12a7328-f81f-11d2-ba4b-00a0c93ec93b" { print $1 }'
+    fi
+}
+
+mount_partition() {
+    if is_macos; then
+        diskutil info "$1" | grep -q 'Mounted: *Yes' || diskutil mount "$1" || as_root diskutil mount "$1"
+    else
+        findmnt --source "$1" || udisksctl mount --block-device "$1"
+    fi
+}
+
+mounted=false
+for partition in $(efi_partitions); do
+    if mount_partition "$partition" >&2; then
+        mounted=true
+    fi
+done
+echo "$mounted"

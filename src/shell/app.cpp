@@ -1,0 +1,37 @@
+#include "shell/app.h"
+
+#include "platform/folders.h"
+
+#include <QDir>
+
+#include <tuple>
+
+namespace {
+
+constexpr auto preferencesName = "ombrelin.preferences.plist";
+constexpr auto checkKey = "CheckUpdateStartup";
+
+} // namespace
+
+App::App() : prefs(folders::preferences(preferencesName), folders::besideExecutable(preferencesName))
+{
+    if (!QFile::exists(prefs.savePath())) {
+        QDir().mkpath(folders::preferences({}));
+        // The program works without its preferences, and the user has not asked for anything yet.
+        std::ignore = setChecksForUpdatesAtStartup(true);
+    }
+    menuBar.checkupd->setChecked(checksForUpdatesAtStartup());
+    recentFiles.RecentItemsGet();
+}
+
+bool App::checksForUpdatesAtStartup() const
+{
+    const plistValue* checks = prefs.root().find(checkKey);
+    return !checks || checks->isTrue();
+}
+
+Status App::setChecksForUpdatesAtStartup(bool checks)
+{
+    prefs.root().put(checkKey, plistValue::boolean(checks));
+    return prefs.Save_Config();
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "plist/document.h"
+#include "shell/menu_bar.h"
+#include "shell/recent_files.h"
+#include "shell/texts.h"
+
+/// The state that the windows share. It knows none of them.
+class App : public Texts {
+public:
+    enum Window : std::uint8_t { WindowNone, WindowEditor, WindowThemes };
+
+    /// Opens the preferences, and creates their file on the first start.
+    App();
+
+    bool checksForUpdatesAtStartup() const;
+    Status setChecksForUpdatesAtStartup(bool checks);
+
+    MenuBar1 menuBar;
+    plist prefs;
+    RecentFiles recentFiles{menuBar, prefs};
+
+    /// Which window is up.
+    Window finestra = WindowNone;
+    /// The file that the editor window loads when it opens with `openwithfile` set.
+    QString file;
+    bool openwithfile = false;
+    /// The theme row and the volume that were chosen last in the themes sheet. The volume is kept by its path,
+    /// since mounting one moves the others' rows.
+    int listChoice = -1;
+    QString popupChoice;
+};

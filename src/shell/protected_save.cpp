@@ -1,0 +1,52 @@
+#include "shell/protected_save.h"
+
+#include "platform/files.h"
+#include "platform/folders.h"
+#include "plist/document.h"
+#include "shell/scripts.h"
+
+#include <QFile>
+
+namespace {
+
+Status writeWorkingCopy(plist& document, bool newFile)
+{
+    // The copy made at opening has the mode of its read-only original.
+    QFile::remove(workingCopyPath(newFile));
+    return document.saveCopy(workingCopyPath(newFile));
+}
+
+} // namespace
+
+QString workingCopyPath(bool newFile)
+{
+    return folders::temporary(newFile ? "config_new.plist" : "config_temp.plist");
+}
+
+void removeWorkingCopies()
+{
+    QFile::remove(workingCopyPath(true));
+    QFile::remove(workingCopyPath(false));
+}
+
+Status Save_DirProt(plist& document, const QString& target, bool newFile)
+{
+    if (newFile)
+        return Save_FileProt(document, target, newFile);
+    if (Status written = writeWorkingCopy(document, newFile); !written)
+        return written;
+    const Result<QByteArray> content = readFile(workingCopyPath(newFile));
+    return content ? overwriteInPlace(target, *content) : content.failure();
+}
+
+Status Save_FileProt(plist& document, const QString& target, bool newFile)
+{
+    if (Status written = writeWorkingCopy(document, newFile); !written)
+        return written;
+    const QString answer = (newFile ? copy_for_prot_config : copy_config)(workingCopyPath(newFile), target);
+    if (isCompleted(answer))
+        return {};
+    if (newFile)
+        QFile::remove(workingCopyPath(newFile));
+    return Failure{answer.isEmpty() ? "The copy script gave no answer" : answer};
+}
