@@ -1,0 +1,219 @@
+#include "themes/themes.h"
+
+#include "controls/dialogs.h"
+#include "platform/files.h"
+#include "platform/folders.h"
+#include "shell/scripts.h"
+#include "themes/installed_themes.h"
+#include "themes/zip_progress_win.h"
+
+#include <QFile>
+#include <QGridLayout>
+#include <QMenuBar>
+
+namespace {
+
+QString archivePath()
+{
+    return folders::temporary("theme.zip");
+}
+
+} // namespace
+
+themes::themes(App& app, QWidget* parent, const QString& status, std::chrono::milliseconds timeLimit)
+    : Sheet(parent, "themes", App::kThemes()), m_app(app), m_timeLimit(timeLimit)
+{
+    arrange();
+    Status->setText(status);
+    connect(GroupBox2, &InstalledPanel::said, Status, &QLabel::setText);
+    Event_Open();
+
+    connect(GroupBox2, &InstalledPanel::applyRequested, this, &themes::apply_Action);
+    connect(listavolumi, &QComboBox::currentIndexChanged, this, &themes::listavolumi_Change);
+    connect(ListThemes, &ListBox::Change, this, [this] { showEntry(true); });
+    connect(download, &QPushButton::clicked, this, [this] { startDownload(false); });
+    connect(download_apply, &QPushButton::clicked, this, [this] { startDownload(true); });
+    connect(closebut, &QPushButton::clicked, this, &themes::reject);
+    connect(this, &themes::finished, this, [this] {
+        m_download.reset();
+        m_previewRequest.reset();
+    });
+}
+
+void themes::arrange()
+{
+    // All three show what the database or a server says, however long that is.
+    for (QLabel* text : {author, year_label, Status}) {
+        text->setTextFormat(Qt::PlainText);
+        text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+    Status->setWordWrap(true);
+    Status->setFixedHeight(2 * Status->fontMetrics().lineSpacing() + 4);
+    ListThemes->setAccessibleName(App::kThemes());
+    ListThemes->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    listavolumi->setAccessibleName(GroupBox3->title());
+    listavolumi->setPlaceholderText("No volume holds EFI/CLOVER/themes");
+    ProgBar->setFixedWidth(120);
+    ProgBar->setTextVisible(false);
+    ProgBar->hide();
+
+    auto* database = new QGridLayout;
+    database->addWidget(ListThemes, 0, 0, 2, 1);
+    database->addWidget(preview, 0, 1, 1, 2);
+    database->addWidget(author, 1, 1);
+    database->addWidget(year_label, 1, 2);
+    database->setColumnMinimumWidth(1, 300);
+    auto* target = new QHBoxLayout(GroupBox3);
+    target->addWidget(listavolumi, 1);
+    target->addWidget(download);
+    target->addWidget(download_apply);
+    auto* foot = new QHBoxLayout;
+    foot->addWidget(Status, 1);
+    foot->addWidget(ProgBar);
+    foot->addWidget(closebut);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(18, 12, 18, 10);
+    column->setMenuBar(m_app.menuBar.createBar(this));
+    column->addLayout(database);
+    column->addWidget(GroupBox3);
+    column->addWidget(GroupBox2);
+    column->addLayout(foot);
+}
+
+void themes::Event_Open()
+{
+    if (const auto entries = ScanThemes())
+        m_entries = *entries;
+    for (const ThemeDbEntry& entry : std::as_const(m_entries))
+        ListThemes->rows().AddRow({entry.name});
+    for (const Volume& volume : themeVolumes())
+        listavolumi->addItem(volume.name, volume.path);
+
+    listavolumi->setCurrentIndex(std::max(listavolumi->findData(m_app.popupChoice), 0));
+    listavolumi_Change();
+    ListThemes->setListIndex(m_app.listChoice);
+    showEntry(false);
+    ListThemes->setFocus();
+}
+
+void themes::listavolumi_Change()
+{
+    m_app.popupChoice = listavolumi->currentData().toString();
+    GroupBox2->setVolume(m_app.popupChoice);
+    updateEnabling();
+}
+
+void themes::showEntry(bool reportsFailure)
+{
+    m_app.listChoice = ListThemes->ListIndex();
+    const ThemeDbEntry entry = m_entries.value(m_app.listChoice);
+    author->setText((App::kAuthor() + ' ' + entry.author).simplified());
+    year_label->setText((App::kYear() + ' ' + entry.year).simplified());
+    preview->setImage({});
+    updateEnabling();
+
+    m_previewRequest.reset();
+    if (entry.image.isEmpty())
+        return;
+    m_previewRequest = HttpGet::start({entry.image, m_timeLimit});
+    connect(m_previewRequest.get(), &HttpGet::finished, this, [this, reportsFailure](const HttpReply& reply) {
+        if (reply.ok())
+            preview->setImage(QImage::fromData(reply.body));
+        else if (reportsFailure && !m_isBusy)
+            MsgBox(this, App::kTimeout(), "The preview did not arrive. " + reply.error);
+    });
+}
+
+void themes::startDownload(bool applies)
+{
+    const ThemeDbEntry entry = m_entries.value(ListThemes->ListIndex());
+    if (const auto plain = checkThemeName(entry.name); !plain)
+        return fail(plain.message());
+    m_archive = std::make_unique<QSaveFile>(archivePath());
+    if (!m_archive->open(QIODevice::WriteOnly))
+        return fail(m_archive->errorString());
+
+    setBusy(true);
+    Status->setText(App::kContactingserver());
+    const Job job{entry.name, themesFolderOf(m_app.popupChoice), applies};
+    m_download = HttpGet::start({.url = entry.zip, .timeLimit = m_timeLimit, .sink = m_archive.get()});
+    connect(m_download.get(), &HttpGet::connected, this, [this] { Status->setText(App::kConnectionestablished()); });
+    connect(m_download.get(), &HttpGet::progress, this, &themes::showReceiving);
+    connect(m_download.get(), &HttpGet::finished, this, [this, job](const HttpReply& reply) {
+        if (const auto arrived = reply.ok() ? commitSafely(*m_archive) : Failure{reply.error})
+            unpack(job);
+        else
+            fail(App::kErrorocurred() + ": " + arrived.message());
+    });
+}
+
+void themes::showReceiving(qint64 received, qint64 total)
+{
+    Status->setText(App::kReceiving() + QString(m_pieces++ % 4, '.'));
+    if (total > 0) {
+        ProgBar->setRange(0, 100);
+        ProgBar->setValue(int(100 * received / total));
+    }
+}
+
+void themes::unpack(const Job& job)
+{
+    Status->setText(App::kComplete());
+    auto* unpacking = new ZipProgressWin(this, archivePath(), job.themesFolder, job.name_theme);
+    connect(unpacking, &ZipProgressWin::unpacked, this, [this, job](const QString& error) {
+        QFile::remove(archivePath());
+        if (error.isEmpty())
+            complete(job);
+        else
+            fail(error);
+    });
+    unpacking->open();
+}
+
+void themes::complete(const Job& job)
+{
+    QString status = App::kInstalledDir();
+    if (job.applies) {
+        status = isCompleted(set_nvram(job.name_theme)) ? App::kAppliedNVRAM() : App::kInstalledOnlyDir();
+        emit themeChosen(job.name_theme);
+    }
+    emit outdated(status);
+}
+
+void themes::apply_Action(const QString& theme)
+{
+    const QString answer = set_nvram(theme);
+    if (isCompleted(answer)) {
+        emit themeChosen(theme);
+        emit outdated(App::kAppliedNVRAM());
+    } else {
+        Status->setText("The theme was not applied. " + answer);
+        MsgBox(this, "The theme was not applied.", answer);
+    }
+}
+
+void themes::fail(const QString& why)
+{
+    m_download.reset();
+    m_archive.reset();
+    setBusy(false);
+    Status->setText("The theme was not installed. " + why);
+}
+
+void themes::setBusy(bool busy)
+{
+    m_isBusy = busy;
+    ProgBar->setRange(0, 0);
+    ProgBar->setVisible(busy);
+    updateEnabling();
+}
+
+void themes::updateEnabling()
+{
+    const bool canDownload = ListThemes->ListIndex() >= 0 && listavolumi->currentIndex() >= 0;
+    download->setEnabled(canDownload);
+    download_apply->setEnabled(canDownload);
+    GroupBox3->setEnabled(!m_isBusy);
+    GroupBox2->setEnabled(!m_isBusy);
+}

@@ -1,0 +1,112 @@
+#include "themes/unpacking.h"
+
+#include "platform/files.h"
+#include "platform/zip_archive.h"
+#include "themes/installed_themes.h"
+
+#include <QDir>
+#include <QSaveFile>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+namespace {
+
+struct Item {
+    ZipArchive::Entry entry;
+    /// Below the theme's folder.
+    QStringList path;
+};
+
+// What the Finder adds to an archive.
+bool isLitter(const QStringList& path)
+{
+    return path.isEmpty() || path.first() == "__MACOSX" || path.last() == ".DS_Store";
+}
+
+Result<QList<Item>> itemsOf(const ZipArchive& archive)
+{
+    QList<Item> items;
+    for (const ZipArchive::Entry& entry : archive.entries()) {
+        QStringList path = QString(entry.name).replace('\\', '/').split('/', Qt::SkipEmptyParts);
+        path.removeAll(".");
+        if (entry.kind == ZipArchive::Entry::Special)
+            return Failure{"The archive's entry \"" + entry.name + "\" is a link"};
+        if (path.contains("..") || entry.name.startsWith('/') || entry.name.startsWith('\\') ||
+            entry.name.contains(':'))
+            return Failure{"The archive's entry \"" + entry.name + "\" would land outside the theme's folder"};
+        if (!isLitter(path))
+            items.append({entry, path});
+    }
+
+    const auto isFile = [](const Item& item) { return item.entry.kind == ZipArchive::Entry::File; };
+    if (std::ranges::none_of(items, isFile))
+        return Failure{"The archive holds no files"};
+    const QString top = items.first().path.first();
+    if (std::ranges::all_of(items, [&](const Item& item) {
+            return item.path.first() == top && (item.path.size() > 1 || !isFile(item));
+        }))
+        for (Item& item : items)
+            item.path.removeFirst();
+    return items;
+}
+
+Status extractItem(const ZipArchive& archive, const Item& item, const QString& folder,
+                   const std::function<void(qint64)>& written)
+{
+    const QString target = folder + '/' + item.path.join('/');
+    const bool isFolder = item.entry.kind == ZipArchive::Entry::Folder;
+    if (!QDir().mkpath(isFolder ? target : QFileInfo(target).path()))
+        return Failure{"Could not create the folder for \"" + item.entry.name + '"'};
+    if (isFolder)
+        return {};
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly))
+        return Failure{file.errorString()};
+    const Status extracted = archive.extract(item.entry, file, written);
+    return extracted ? commitSafely(file) : extracted;
+}
+
+Status putInPlace(QTemporaryDir& staging, const QString& target)
+{
+    const QString earlier = staging.filePath("earlier");
+    const bool hadEarlier = QFileInfo::exists(target);
+    if (hadEarlier && !QDir().rename(target, earlier))
+        return Failure{"Could not replace " + target};
+    if (QDir().rename(staging.filePath("new"), target))
+        return {};
+    if (!hadEarlier || QDir().rename(earlier, target))
+        return Failure{"Could not create " + target};
+    staging.setAutoRemove(false);
+    return Failure{"Could not replace " + target + ". The earlier copy is now in " + earlier};
+}
+
+} // namespace
+
+Status unpackTheme(const QString& archivePath, const QString& themesFolder, const QString& name,
+                   const std::function<void(int)>& progress)
+{
+    if (Status plain = checkThemeName(name); !plain)
+        return plain;
+    const Result<ZipArchive> archive = ZipArchive::open(archivePath);
+    const Result<QList<Item>> items = archive ? itemsOf(*archive) : archive.failure();
+    if (!items)
+        return items.failure();
+
+    double total = 0; // The sizes are the archive's word, and could overflow an integer.
+    for (const Item& item : *items)
+        total += double(item.entry.size);
+    if (const QStorageInfo volume(themesFolder); volume.isValid() && total > double(volume.bytesAvailable()))
+        return Failure{"The volume has no room for the theme"};
+
+    QTemporaryDir staging(themesFolder + "/.unpacking-XXXXXX");
+    if (!staging.isValid())
+        return Failure{"Could not write into " + themesFolder + ": " + staging.errorString()};
+    double done = 0;
+    const auto written = [&](qint64 bytes) { progress(int(100 * (done += double(bytes)) / total)); };
+    for (const Item& item : *items)
+        if (Status extracted = extractItem(*archive, item, staging.filePath("new"), written); !extracted)
+            return extracted;
+    return putInPlace(staging, themesFolder + '/' + name);
+}
