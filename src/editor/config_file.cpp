@@ -1,0 +1,64 @@
+#include "editor/config_file.h"
+
+#include "platform/process.h"
+#include "shell/protected_save.h"
+
+#include <QFileInfo>
+
+namespace {
+
+ConfigFile locate(const QString& path, bool newFile)
+{
+    const QFileInfo chosen(path);
+    const QFileInfo real(chosen.exists() ? chosen.canonicalFilePath() : chosen.absoluteFilePath());
+    return {.navigationpath = chosen.absoluteFilePath(),
+            .pathFile = real.filePath(),
+            .isDirWrite = QFileInfo(real.path()).isWritable(),
+            .isFileWrite = real.isWritable(),
+            .newFile = newFile};
+}
+
+} // namespace
+
+ConfigFile ConfigFile::open(const QString& path, QString& notice)
+{
+    ConfigFile file = locate(path, false);
+    QString source = file.pathFile;
+    if (!file.isDirWrite && QFileInfo(source).isFile()) {
+        const ProcessOutcome copied = runProcess("cp", {"-f", source, workingCopyPath(false)});
+        if (copied.succeeded())
+            source = workingCopyPath(false);
+        else
+            notice = "Failed to copy. " + QString::number(copied.exitCode);
+    }
+    file.prefs = std::make_unique<plist>(source);
+    return file;
+}
+
+ConfigFile ConfigFile::saveTarget(const QString& path, const plist* content)
+{
+    ConfigFile file = locate(path, true);
+    const plist existing(file.pathFile);
+    file.prefs = std::make_unique<plist>(file.pathFile, content ? *content : existing, existing.isBinary());
+    for (const plistDict::Entry& entry : existing.root().entries())
+        if (const QString key = QString::fromStdString(entry.key); !file.prefs->root().Exists(key))
+            file.prefs->root().put(key, entry.value);
+    return file;
+}
+
+ConfigFile ConfigFile::copy() const
+{
+    return {std::make_unique<plist>(pathFile, *prefs, prefs->isBinary()),
+            navigationpath,
+            pathFile,
+            isDirWrite,
+            isFileWrite,
+            newFile};
+}
+
+Status ConfigFile::save() const
+{
+    if (isDirWrite)
+        return prefs->Save();
+    return isFileWrite ? Save_DirProt(*prefs, pathFile, newFile) : Save_FileProt(*prefs, pathFile, newFile);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "plist/document.h"
+
+/// A configuration, the file it belongs in, and the route by which a save gets it there.
+struct ConfigFile {
+    /// Reads `path`, through a working copy if its folder is protected. What the user should hear of a failed
+    /// working copy goes to `notice`; a file that fails to load gives a damaged `prefs`.
+    static ConfigFile open(const QString& path, QString& notice);
+    /// For Save As: all of `content`, if there is any, and the root keys that only a file already at `path` has.
+    static ConfigFile saveTarget(const QString& path, const plist* content);
+
+    /// A save works on a copy, so that one which fails leaves the open document as it was.
+    ConfigFile copy() const;
+    Status save() const;
+
+    std::unique_ptr<plist> prefs;
+    /// As the user chose it.
+    QString navigationpath;
+    /// With symbolic links followed.
+    QString pathFile;
+    bool isDirWrite = false;
+    bool isFileWrite = false;
+    /// Save As chose the file.
+    bool newFile = false;
+};
