@@ -1,0 +1,235 @@
+#include "app/application.h"
+
+#include "app/about_win.h"
+#include "app/desktop_configs.h"
+#include "app/links.h"
+#include "controls/dialogs.h"
+#include "controls/event_watch.h"
+#include "editor/forms.h"
+#include "platform/desktop.h"
+#include "platform/files.h"
+#include "platform/folders.h"
+#include "platform/settings.h"
+#include "platform/text.h"
+#include "shell/file_dialogs.h"
+#include "shell/scripts.h"
+#include "themes/themes.h"
+#include "themes/themes_loader.h"
+#include "update/clover_update.h"
+#include "update/update_window.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QScopedValueRollback>
+
+void Application::prepareProcess()
+{
+    QApplication::setApplicationName("Ombrelin");
+    QApplication::setDesktopFileName("ombrelin");
+    QApplication::setWindowIcon(QIcon(folders::resource("icon.png")));
+    QApplication::setQuitOnLastWindowClosed(false);
+    surviveFileSizeLimit();
+    look::apply();
+    installTranslation(qApp);
+}
+
+Application::Application(Surroundings surroundings) : m_surroundings(std::move(surroundings))
+{
+    if (hasMenuBarWithoutWindow)
+        m_barWithoutWindow.reset(m_app.menuBar.createBar(nullptr));
+    bindFileCommands();
+    bindExtraCommands();
+    bindInfoCommands();
+}
+
+Application::~Application()
+{
+    delete m_update;
+    m_themes = nullptr;
+    delete std::exchange(m_editor, nullptr);
+}
+
+void Application::Event_Open()
+{
+    showEditor();
+    if (!m_app.checksForUpdatesAtStartup() || settings::updateUrl().isEmpty())
+        return;
+    onEvent(m_editor->content, QEvent::Paint, [this, painted = false]() mutable {
+        if (!std::exchange(painted, true))
+            QTimer::singleShot(0, this, [this] {
+                if (isNetworkAvailable())
+                    checkForUpdate();
+            });
+    });
+}
+
+template <typename Handler>
+void Application::bind(QAction* item, Handler handler)
+{
+    connect(item, &QAction::triggered, this, handler);
+}
+
+void Application::bindFileCommands()
+{
+    const MenuBar1& menus = m_app.menuBar;
+    bind(menus.NewItem, [this] { openFile({}); });
+    bind(menus.OpenItem,
+         [this] { openIfAny(chooseConfigToOpen(m_editor, m_editor ? m_editor->navigationpath() : "")); });
+    bind(menus.SaveItem, [this] { m_editor->SaveActions(); });
+    bind(menus.SaveasItem, [this] { m_editor->SaveAsAction(); });
+    bind(menus.CloseItem, [this] { m_editor->close(); });
+    connect(&m_app.recentFiles, &RecentFiles::chosen, this, &Application::openFile);
+}
+
+void Application::bindExtraCommands()
+{
+    const MenuBar1& menus = m_app.menuBar;
+    bind(menus.Appleclover, [this] { (new CloverUpdate(frontWindow()))->open(); });
+    bind(menus.themeItem, &Application::_themeItem_Action);
+    bind(menus.mountefi, &Application::_mountefi_Action);
+    bind(menus.checkupd, &Application::_checkupd_Action);
+    bind(menus.checkupdnow, &Application::_checkupdnow_Action);
+    bind(menus.GenerateConfItem, [this] { openIfAny(generateConfig(frontWindow(), m_surroundings.configGenerator)); });
+    bind(menus.LoadConfigItem, [this] { openIfAny(provideSampleConfig(frontWindow())); });
+}
+
+void Application::bindInfoCommands()
+{
+    const MenuBar1& menus = m_app.menuBar;
+    for (QAction* about : menus.AppleAbout)
+        bind(about, [this] { (new AboutWin(frontWindow()))->show(); });
+    bind(menus.cloverboot, [this] { ShowURL(frontWindow(), projectPage()); });
+    bind(menus.cloverwiki, [this] { ShowURL(frontWindow(), wikiPage()); });
+    bind(menus.cloverforum, [this] { ShowURL(frontWindow(), forumTopic()); });
+    bind(menus.OmbrelinHelp, [this] { ShowURL(frontWindow(), helpBook()); });
+}
+
+QWidget* Application::frontWindow() const
+{
+    return m_themes ? static_cast<QWidget*>(m_themes) : m_editor;
+}
+
+// On macOS the menu bar can be reached while a dialog or a sheet is up.
+void Application::Event_EnableMenuItems()
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    const bool isFree = !modal || modal == m_themes;
+    const bool editorIsFree = isFree && m_app.finestra == App::WindowEditor;
+
+    const MenuBar1& menus = m_app.menuBar;
+    for (QAction* item : {menus.FileOpenRecent->menuAction(), menus.GenerateConfItem, menus.LoadConfigItem})
+        item->setEnabled(isFree);
+    for (QAction* item : {menus.NewItem, menus.OpenItem})
+        item->setEnabled(isFree && m_app.finestra != App::WindowThemes);
+    for (QAction* item : {menus.SaveasItem, menus.CloseItem, menus.themeItem})
+        item->setEnabled(editorIsFree);
+    menus.SaveItem->setEnabled(editorIsFree && m_editor && m_editor->hasDocument());
+    menus.Appleclover->setEnabled(isFree && m_app.finestra != App::WindowNone);
+}
+
+void Application::followModality(QWidget* window)
+{
+    for (const QEvent::Type type : {QEvent::Show, QEvent::WindowBlocked, QEvent::WindowUnblocked})
+        onEvent(window, type, [this] { Event_EnableMenuItems(); });
+}
+
+void Application::showEditor()
+{
+    m_editor = new forms(m_app);
+    followModality(m_editor);
+    connect(m_editor, &forms::documentChanged, this, &Application::Event_EnableMenuItems);
+    connect(m_editor, &forms::closed, this, &Application::editorClosed);
+    connect(m_editor, &forms::quitRequested, this, &Application::Quit);
+    m_editor->Event_Open();
+}
+
+void Application::editorClosed()
+{
+    if (m_themes)
+        m_themes->reject();
+    m_app.finestra = App::WindowNone;
+    m_editor->disconnect(this);
+    std::exchange(m_editor, nullptr)->deleteLater();
+    Event_EnableMenuItems();
+    if (!hasMenuBarWithoutWindow && !m_isClosingEditor)
+        emit finished();
+}
+
+void Application::openFile(const QString& file)
+{
+    if (const QScopedValueRollback closing(m_isClosingEditor, true); m_editor && !m_editor->close())
+        return;
+    m_app.file = file;
+    m_app.openwithfile = !file.isEmpty();
+    showEditor();
+}
+
+void Application::openIfAny(const QString& file)
+{
+    if (!file.isEmpty())
+        openFile(file);
+}
+
+void Application::Quit()
+{
+    if (const QScopedValueRollback closing(m_isClosingEditor, true); !m_editor || m_editor->close())
+        emit finished();
+}
+
+void Application::_themeItem_Action()
+{
+    auto* loader = new themesloader_window(m_editor, m_surroundings.themesPatience);
+    connect(loader, &themesloader_window::loaded, this, &Application::open);
+    loader->open();
+}
+
+void Application::open(const QString& status)
+{
+    if (m_themes)
+        m_themes->reject();
+    if (!m_editor)
+        return;
+    m_themes = new themes(m_app, m_editor, status, m_surroundings.themesPatience);
+    m_app.finestra = App::WindowThemes;
+    followModality(m_themes);
+    connect(m_themes, &themes::themeChosen, m_editor->pages.gui.theme, &TextField::setText);
+    connect(m_themes, &themes::outdated, this, &Application::open);
+    connect(m_themes, &themes::finished, this, [this] {
+        std::exchange(m_themes, nullptr)->disconnect(this);
+        m_app.finestra = App::WindowEditor;
+        Event_EnableMenuItems();
+    });
+    m_themes->open();
+    Event_EnableMenuItems();
+}
+
+void Application::_mountefi_Action()
+{
+    if (sameText(mount_efi(), "false"))
+        MsgBox(frontWindow(), "The EFI partition was not mounted.", "None was found, or the system did not allow it.");
+    else if (m_themes && !m_themes->isBusy() && QApplication::activeModalWidget() == m_themes)
+        open(m_themes->status());
+}
+
+void Application::_checkupd_Action(bool checks)
+{
+    if (const Status saved = m_app.setChecksForUpdatesAtStartup(checks); !saved)
+        MsgBox(frontWindow(), "The preferences were not saved.", saved.message());
+}
+
+void Application::_checkupdnow_Action()
+{
+    if (isNetworkAvailable())
+        checkForUpdate();
+    else
+        MsgBox(frontWindow(), App::kNoconnection());
+}
+
+void Application::checkForUpdate()
+{
+    if (!m_update) {
+        m_update = new wUpdateWindow(m_surroundings.updatePatience);
+        connect(m_update, &wUpdateWindow::installerOpened, this, &Application::Quit, Qt::QueuedConnection);
+    }
+    m_update->CheckForUpdate();
+}
