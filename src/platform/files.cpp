@@ -17,7 +17,7 @@ namespace {
 // and putting that content back needs no room on a full disk.
 Status writeFromStart(QFile& file, const QByteArray& content)
 {
-    if (!file.seek(0) || file.write(content) != content.size() || !file.resize(content.size()))
+    if (!file.seek(0) || !writeAll(file, content) || !file.resize(content.size()))
         return Failure{file.errorString()};
     if (fsync(file.handle()) != 0)
         return Failure{qt_error_string(errno)};
@@ -45,6 +45,18 @@ Result<QByteArray> readFile(const QString& path)
     return content;
 }
 
+Status writeAll(QIODevice& device, QByteArrayView bytes)
+{
+    // A short write names no cause; the one after it does.
+    while (!bytes.isEmpty()) {
+        const qint64 written = device.write(bytes.data(), bytes.size());
+        if (written <= 0)
+            return Failure{device.errorString()};
+        bytes = bytes.sliced(written);
+    }
+    return {};
+}
+
 // On a full disk commit() alone can succeed and put a cut-off file in place, and it ignores a failed sync.
 Status commitSafely(QSaveFile& file)
 {
@@ -60,9 +72,10 @@ Status commitSafely(QSaveFile& file)
 Status writeFileSafely(const QString& path, const QByteArray& content)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+    if (!file.open(QIODevice::WriteOnly))
         return Failure{file.errorString()};
-    return commitSafely(file);
+    const Status written = writeAll(file, content);
+    return written ? commitSafely(file) : written;
 }
 
 Status overwriteInPlace(const QString& path, const QByteArray& content)

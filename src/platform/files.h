@@ -4,12 +4,14 @@
 
 #include <QByteArray>
 
+class QIODevice;
 class QSaveFile;
 
 /// Makes a write beyond the user's file-size limit fail like any other, instead of ending the program.
 void surviveFileSizeLimit();
 
 Result<QByteArray> readFile(const QString& path);
+Status writeAll(QIODevice& device, QByteArrayView bytes);
 
 /// Replaces or creates a file, all or nothing. A symbolic link and the file's mode survive.
 Status writeFileSafely(const QString& path, const QByteArray& content);

@@ -1,11 +1,14 @@
 #include "platform/http.h"
 
+#include "platform/files.h"
+
 #include <QHostAddress>
 #include <QNetworkReply>
 
 namespace {
 
 constexpr int statusOk = 200;
+constexpr int firstErrorStatus = 400;
 constexpr qint64 largestBodyInMemory = 32 << 20;
 
 bool isLoopback(const QUrl& url)
@@ -83,8 +86,8 @@ void HttpGet::receive()
         m_result.body += bytes;
         if (m_received > largestBodyInMemory)
             finish("The answer is too large");
-    } else if (m_request.sink->write(bytes) != bytes.size()) {
-        finish(m_request.sink->errorString());
+    } else if (const Status stored = writeAll(*m_request.sink, bytes); !stored) {
+        finish(stored.message());
     } else {
         m_limit.start();
         emit progress(m_received, m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
@@ -93,9 +96,11 @@ void HttpGet::receive()
 
 QString HttpGet::failureOfReply() const
 {
-    if (m_result.status != 0 && m_result.status != statusOk)
+    // When the connection that a redirect led to fails, the status is still that of the redirect.
+    const bool lostConnection = m_reply->error() != QNetworkReply::NoError && m_result.status < firstErrorStatus;
+    if (!lostConnection && m_result.status != statusOk)
         return "The server answered with status " + QString::number(m_result.status);
-    if (m_reply->error() != QNetworkReply::NoError || m_result.status == 0)
+    if (lostConnection)
         return m_reply->errorString();
     if (m_received < m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong())
         return "The answer was cut off";

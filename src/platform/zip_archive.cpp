@@ -1,5 +1,7 @@
 #include "platform/zip_archive.h"
 
+#include "platform/files.h"
+
 #include <QFile>
 
 #include <sys/stat.h>
@@ -63,8 +65,8 @@ Status ZipArchive::extract(const Entry& entry, QIODevice& target, const std::fun
         total += count;
         if (total > entry.size)
             break;
-        if (target.write(piece.constData(), count) != count)
-            return Failure{target.errorString()};
+        if (Status stored = writeAll(target, {piece.constData(), count}); !stored)
+            return stored;
         written(count);
     }
     return total == entry.size ? Status() : damaged(entry.name + " has the wrong size");

@@ -14,6 +14,7 @@ void prepare(QFileDialog& dialog, const QString& title, const QString& verb, con
     dialog.setLabelText(QFileDialog::FileName, verb + " CLOVER config.plist");
     dialog.setNameFilter("Property lists (*.plist)");
     dialog.setDirectory(current.isEmpty() ? QDir::homePath() : QFileInfo(current).path());
+    dialog.selectFile("config");
 }
 
 bool mayReplace(QWidget* parent, const QString& file)
@@ -32,7 +33,7 @@ QString chooseConfigToOpen(QWidget* parent, const QString& current)
     QFileDialog dialog(parent);
     prepare(dialog, Texts::kOpenFile(), Texts::kSelect(), current);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.selectFile("config.plist");
+
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
@@ -41,12 +42,14 @@ QString chooseConfigToSave(QWidget* parent, const QString& current)
     QFileDialog dialog(parent);
     prepare(dialog, Texts::kSave(), Texts::kSave(), current);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix("plist");
-    // A desktop's own dialog would ask about the name as typed, before the extension is added.
+
+    // The dialog would ask about the name as typed, before the extension is added.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.selectFile("config");
+
     while (dialog.exec() == QDialog::Accepted) {
         QString file = dialog.selectedFiles().value(0);
+        if (!QFileInfo(file).fileName().contains('.'))
+            file += ".plist";
         if (!QFile::exists(file) || mayReplace(parent, file))
             return file;
     }

@@ -15,8 +15,10 @@ public:
 protected:
     qint64 writeData(const char* data, qint64 size) override
     {
-        m_sum.addData(QByteArrayView(data, size));
-        return QSaveFile::writeData(data, size);
+        const qint64 written = QSaveFile::writeData(data, size);
+        if (written > 0)
+            m_sum.addData(QByteArrayView(data, written));
+        return written;
     }
 
 private:
