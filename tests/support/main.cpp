@@ -1,4 +1,6 @@
+#include "app/application.h"
 #include "platform/files.h"
+#include "platform/folders.h"
 #include "support/sandbox.h"
 
 #include <QApplication>
@@ -46,7 +48,7 @@ int main(int argc, char** argv)
 
     // Made before anything that may still use it at exit, and so removed after it.
     static const QTemporaryDir run;
-    if (QFile::exists(RESOURCES_FOLDER) && !CopyFileorFolder(RESOURCES_FOLDER, run.path()))
+    if (!CopyFileorFolder(RESOURCES_FOLDER, run.path()))
         qFatal("Cannot copy the resources");
     if (!giveUpRoot(run.path()) || !QDir::setCurrent(run.path()))
         qFatal("Cannot give up root's rights");
@@ -56,10 +58,11 @@ int main(int argc, char** argv)
         qunsetenv(variable);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("LC_ALL", "C.UTF-8");
-    surviveFileSizeLimit();
 
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     const QApplication application(argc, argv);
+    folders::setExecutableFolder(run.filePath("bin"));
+    Application::prepareProcess();
     QLocale::setDefault(QLocale::English);
     qInstallMessageHandler(failOnWarning);
     return RUN_ALL_TESTS();

@@ -10,9 +10,7 @@ Sandbox::Sandbox()
 {
     for (const char* folder : {"Desktop", "bin", "bundle/bin", "Volumes"})
         QDir().mkpath(path(folder));
-    if (QFile::exists("Resources")) {
-        EXPECT_TRUE(CopyFileorFolder("Resources", path("bundle")));
-    }
+    EXPECT_TRUE(runProcess("/bin/cp", {"-R", "Resources", path("bundle")}).succeeded());
     folders::setExecutableFolder(path("bundle/bin"));
 
     qputenv("HOME", QFile::encodeName(m_home.path()));

@@ -1,0 +1,114 @@
+"""edit_a_file.py CMAKE BUILD_FOLDER
+
+Installs the program, moves the installed tree, and uses it on a real X display with a window manager, by real
+keyboard and mouse input: open a file, change two values, save, close."""
+import contextlib
+import os
+import plistlib
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+NOBODY = 65534
+CONFIG = {"ACPI": {"DropMCFG": False, "DsdtName": "old.aml"}, "Boot": {"Arguments": "-v"}}
+EXPECTED = {"ACPI": {"DropMCFG": False, "DsdtName": "new.aml", "DropHPET": True, "PatchesDSDT": []},
+            "Boot": {"Arguments": "-v"}}
+
+
+def wait_for(condition, what):
+    deadline = time.monotonic() + 30
+    while not (result := condition()):
+        if time.monotonic() > deadline:
+            sys.exit(f"waited in vain for {what}")
+        time.sleep(0.05)
+    return result
+
+
+@contextlib.contextmanager
+def running(command, **options):
+    with subprocess.Popen(command, **options) as process:
+        try:
+            yield process
+        finally:
+            process.terminate()
+
+
+class Desktop:
+    def __init__(self, environment):
+        self.environment = environment
+
+    def xdotool(self, *arguments):
+        return subprocess.run(["xdotool", *map(str, arguments)], env=self.environment, capture_output=True,
+                              text=True).stdout.strip()
+
+    def wait_for_window(self, title, other_than=None):
+        def active():
+            window = self.xdotool("getactivewindow")
+            return window not in ("", other_than) and self.xdotool("getwindowname", window) == title and window
+        return wait_for(active, f"the window {title!r}")
+
+    def type_over(self, text):
+        self.xdotool("key", "ctrl+a")
+        self.xdotool("type", text)
+
+    def click(self, window, x, y):
+        """At a place of the ACPI page, whose 560 points lie at the foot of the window."""
+        height = int(self.xdotool("getwindowgeometry", window).rsplit("x", 1)[1])
+        self.xdotool("mousemove", "--window", window, x, height - 560 + y, "click", 1)
+
+
+def edit(desktop, config):
+    empty = desktop.wait_for_window("Ombrelin")
+    desktop.xdotool("key", "ctrl+o")
+    desktop.wait_for_window("Open File")
+    desktop.type_over(config)
+    desktop.xdotool("key", "Return")
+    editor = desktop.wait_for_window("Ombrelin", other_than=empty)
+
+    desktop.click(editor, 34, 54)
+    desktop.wait_for_window("Ombrelin*")
+    desktop.click(editor, 165, 343)
+    desktop.type_over("new.aml")
+    desktop.xdotool("key", "ctrl+s")
+    desktop.wait_for_window("Ombrelin")
+    desktop.xdotool("key", "ctrl+w")
+
+
+def main(cmake, build, root):
+    subprocess.run([cmake, "--install", build, "--prefix", root / "prefix"], check=True, stdout=subprocess.DEVNULL)
+    installed = (root / "prefix").rename(root / "moved elsewhere")
+    for needed in ("share/applications/ombrelin.desktop", "share/icons/hicolor/scalable/apps/ombrelin.svg"):
+        assert (installed / needed).is_file(), needed
+
+    home = root / "home"
+    home.mkdir(0o700)
+    config = home / "efi" / "config.plist"
+    config.parent.mkdir()
+    config.write_bytes(plistlib.dumps(CONFIG))
+    user = {"user": NOBODY, "group": NOBODY, "extra_groups": []} if os.geteuid() == 0 else {}
+    if user:
+        for path in (root, home, config.parent, config):
+            os.chown(path, NOBODY, NOBODY)
+
+    server = ["Xvfb", "-displayfd", "1", "-screen", "0", "1280x900x24", "-noreset"]
+    with running(server, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True) as xvfb:
+        environment = {"PATH": os.environ["PATH"], "LANG": "C.UTF-8", "DISPLAY": f":{xvfb.stdout.readline().strip()}",
+                       "HOME": str(home), "XDG_RUNTIME_DIR": str(home), "TMPDIR": str(home), "OMBRELIN_UPDATE_URL": ""}
+        desktop = Desktop(environment)
+        with running(["openbox"], env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **user):
+            wait_for(lambda: desktop.xdotool("get_num_desktops"), "the window manager")
+            with running([installed / "bin/ombrelin"], env=environment, stdout=subprocess.PIPE,
+                         stderr=subprocess.STDOUT, text=True, **user) as program:
+                edit(desktop, config)
+                printed = program.communicate(timeout=30)[0]
+
+    assert (program.returncode, printed) == (0, ""), f"exit status {program.returncode}, output:\n{printed}"
+    assert plistlib.loads(config.read_bytes()) == EXPECTED, config.read_text()
+    assert not list(home.glob("ombrelin-*")), "the Temporary folder was left behind"
+
+
+if __name__ == "__main__":
+    with tempfile.TemporaryDirectory() as folder:
+        main(*sys.argv[1:], Path(folder))

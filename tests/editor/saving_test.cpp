@@ -1,0 +1,259 @@
+#include "platform/folders.h"
+#include "support/program.h"
+
+#include <QDir>
+
+namespace {
+
+enum Route : std::uint8_t { Plain, ProtectedFolder, ProtectedFile };
+
+const QString nastyName = "my  config; $(touch pwned) `x` 'q' & *.plist";
+const QString before = "{'CPU': {'QPI': 1}, 'Boot': {'Arguments': '-v'}}";
+const QString after = "{'CPU': {'QPI': 2}, 'Boot': {'Arguments': '-v'}}";
+
+class Saving : public Program {
+protected:
+    Saving()
+    {
+        // Grants the rights as far as a user can: to the folder of the last argument, while the command runs.
+        standIn("pkexec", R"sh(for last; do :; done; folder=$(dirname "$last"); touch "$HOME/asked"
+                            chmod u+w "$folder"; "$@"; status=$?; chmod u-w "$folder"; exit $status)sh");
+    }
+
+    QString place(const QByteArray& content, Route route)
+    {
+        QString file = put("E F I/" + nastyName, content);
+        if (route != Plain)
+            protect(path("E F I"));
+        if (route == ProtectedFile)
+            protect(file);
+        return file;
+    }
+};
+
+class EveryRoute : public Saving, public testing::WithParamInterface<std::tuple<Route, bool>> {
+protected:
+    static Route route() { return std::get<Route>(GetParam()); }
+    static bool isBinary() { return std::get<bool>(GetParam()); }
+    static QByteArray encoded(const QString& literal) { return isBinary() ? binaryPlist(literal) : xmlPlist(literal); }
+
+    void expectSaved(const QString& file, const QString& literal)
+    {
+        EXPECT_EQ(stored(file), value(literal));
+        EXPECT_EQ(contentOf(file).startsWith("bplist"), isBinary());
+        EXPECT_EQ(namesIn(path("E F I")), QStringList{nastyName});
+        EXPECT_EQ(shown("NSPathControl1"), file);
+        EXPECT_FALSE(edited());
+    }
+};
+
+std::string nameOf(const testing::TestParamInfo<EveryRoute::ParamType>& test)
+{
+    const auto [route, isBinary] = test.param;
+    return std::array{"Plain", "ProtectedFolder", "ProtectedFile"}.at(route) + std::string(isBinary ? "Binary" : "Xml");
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(, EveryRoute,
+                         testing::Combine(testing::Values(Plain, ProtectedFolder, ProtectedFile), testing::Bool()),
+                         nameOf);
+
+TEST_P(EveryRoute, SavePutsEachSaveInPlace)
+{
+    const QString file = place(encoded(before), route());
+    const auto mode = QFile::permissions(file);
+    open(file);
+    for (const char* qpi : {"3", "2"}) {
+        type("qpi", qpi);
+        command("SaveItem");
+    }
+    expectSaved(file, after);
+    EXPECT_EQ(QFile::permissions(file), mode);
+    EXPECT_EQ(QFile::exists(path("asked")), route() == ProtectedFile);
+
+    command("NewItem");
+    EXPECT_FALSE(QFile::exists(folders::temporary("config_temp.plist")));
+}
+
+TEST_P(EveryRoute, SaveAsCarriesEverythingOverAndKeepsWhatOnlyTheTargetHas)
+{
+    const QString target = place(encoded("{'Boot': {'Other': 1}, 'Devices': {}, 'GUI': {'Theme': 'x'}}"), route());
+    const QString original = openConfig(before);
+    type("qpi", "3");
+    willAnswer({target, "Yes"});
+    command("SaveasItem");
+    type("qpi", "2");
+    command("SaveItem");
+    expectSaved(target, "{'Devices': {}, **" + after + '}');
+    EXPECT_EQ(stored(original), value(before));
+}
+
+TEST_P(EveryRoute, AFullDiskIsReportedAndLosesNeitherFileNorEdits)
+{
+    const QString file = place(encoded(before), route());
+    open(file);
+    type("qpi", "2");
+    control<TextField>("processortype").setText(QString(5000, 'x'));
+    {
+        const FullDisk disk(2000);
+        command("SaveItem");
+    }
+    EXPECT_THAT(said(), Says("was not saved"));
+    EXPECT_TRUE(edited());
+    EXPECT_EQ(contentOf(file), encoded(before));
+
+    type("processortype", "");
+    command("SaveItem");
+    expectSaved(file, after);
+}
+
+TEST_F(Saving, AnyAnswerButCompletedIsAFailure)
+{
+    const QString file = place(xmlPlist(before), ProtectedFile);
+    const QString script = path("bundle/Resources/copy_config.sh");
+    open(file);
+    click("panelCpuButton");
+    const std::pair<std::function<void()>, const char*> cases[] = {
+        {[&] { standIn("pkexec", "echo Request dismissed >&2; exit 126"); }, "Error: Request dismissed"},
+        {[&] { put(script, "echo Perhaps"); }, "Perhaps"},
+        {[&] { put(script, ""); }, "no answer"},
+        {[&] { put(script, "echo Completed; exit 1"); }, "could not run"},
+        {[&] { QFile::remove(script); }, "could not run"},
+    };
+    for (const auto& [arrange, reason] : cases) {
+        arrange();
+        command("SaveItem");
+        EXPECT_THAT(said(), Says(reason));
+        EXPECT_TRUE(edited());
+        EXPECT_EQ(stored(file), value(before));
+    }
+}
+
+TEST_F(Saving, AFailedSaveDoesNotTakeASectionFromTheOpenDocument)
+{
+    const QString file = openConfig("{'CPU': {'Unshown': 1}}");
+    click("panelCpuButton");
+    {
+        const FullDisk disk(10);
+        command("SaveItem");
+    }
+    EXPECT_THAT(said(), Says("Could not open file for saving"));
+    click("panelCpuButton");
+    EXPECT_EQ(saved(), "{'CPU': {'Unshown': 1}}");
+}
+
+TEST_F(Saving, AFailedWorkingCopyAtOpeningSendsNoStaleOne)
+{
+    const QString file = place(xmlPlist(before), ProtectedFile);
+    standIn("cp", R"(for last; do :; done; echo stale >"$last"; exit 3)");
+    open(file);
+    EXPECT_EQ(said(), "Failed to copy. 3");
+    type("qpi", "2");
+    EXPECT_EQ(saved(), value(after));
+}
+
+TEST_F(Saving, ALinkIsSavedByTheRouteOfItsTarget)
+{
+    const QString file = place(xmlPlist(before), ProtectedFile);
+    QFile::link(file, path("link.plist"));
+    open(path("link.plist"));
+    type("qpi", "2");
+    command("SaveItem");
+    EXPECT_EQ(stored(file), value(after));
+    EXPECT_TRUE(QFileInfo(path("link.plist")).isSymLink());
+}
+
+TEST_F(Saving, SaveAsAsksAboutTheNameWithItsExtensionAndReplacesWhatIsNoPlist)
+{
+    openConfig(after);
+    const QString target = put("taken.plist", "no property list");
+    willAnswer({path("taken"), "No", ""});
+    command("SaveasItem");
+    EXPECT_EQ(contentOf(target), "no property list");
+    willAnswer({path("taken"), "Yes"});
+    command("SaveasItem");
+    EXPECT_EQ(stored(target), value(after));
+}
+
+TEST_F(Saving, SaveAsMakesANewFileInAProtectedFolderOrStaysWithTheEarlierOne)
+{
+    place("", ProtectedFolder);
+    openConfig(before);
+    willAnswer({path("E F I/new.plist")});
+    command("SaveasItem");
+    EXPECT_EQ(stored(path("E F I/new.plist")), value(before));
+
+    open(path("config.plist"));
+    standIn("pkexec", "exit 126");
+    type("qpi", "2");
+    willAnswer({path("E F I/refused.plist")});
+    command("SaveasItem");
+    EXPECT_THAT(said(), Says("Error: the rights"));
+    EXPECT_TRUE(edited());
+    EXPECT_EQ(shown("NSPathControl1"), path("config.plist"));
+    EXPECT_EQ(saved(), value(after));
+    EXPECT_FALSE(QFile::exists(path("E F I/refused.plist")));
+}
+
+TEST_F(Saving, AFileThatFailsToLoadIsOutOfSavesReach)
+{
+    const QString file = put("cut.plist", "<plist><dict><key>CPU</key>");
+    open(file);
+    EXPECT_THAT(said(), Says("Not a plist file: line 1"));
+    EXPECT_FALSE(item("SaveItem").isEnabled());
+    EXPECT_EQ(shown("NSPathControl1") + shown("panelGuiButton"), "on");
+
+    type("qpi", "2");
+    willAnswer({"Save", path("other.plist")});
+    command("CloseItem");
+    EXPECT_EQ(stored(path("other.plist"), "CPU/QPI"), "2");
+    EXPECT_EQ(contentOf(file), "<plist><dict><key>CPU</key>");
+}
+
+TEST_F(Saving, CancelAtTheClosePromptChangesNothing)
+{
+    const QString other = put("other.plist", xmlPlist("{}"));
+    open(other);
+    const QString file = openConfig(before);
+    const forms* window = &editor();
+    type("qpi", "2");
+    const std::function<void()> attempts[] = {
+        [&] { command("CloseItem"); }, [&] { command("NewItem"); },
+        [&] { open(other); },          [&] { application->state().menuBar.FileOpenRecent->actions().at(1)->trigger(); },
+        [&] { application->Quit(); },
+    };
+    for (const auto& attempt : attempts) {
+        willAnswer({"Cancel"});
+        attempt();
+        ASSERT_EQ(application->editor(), window);
+        EXPECT_TRUE(edited() && item("SaveItem").isEnabled() && item("themeItem").isEnabled() && !hasFinished);
+    }
+    willAnswer({"Save"});
+    command("NewItem");
+    EXPECT_EQ(stored(file), value(after));
+    EXPECT_FALSE(item("SaveItem").isEnabled() || hasFinished);
+    EXPECT_EQ(shown("qpi"), "");
+}
+
+TEST_F(Saving, TheClosePromptsSaveClosesOnlyAfterASaveThatWorked)
+{
+    type("qpi", "2");
+    willAnswer({"Save", ""});
+    application->Quit();
+    ASSERT_FALSE(hasFinished);
+
+    const QString file = openConfig("{'GUI': {'Volumes': {'Hide': ['old']}}}");
+    typeInCell("ListHideVolumes", 0, 0, "still typing");
+    protect(file);
+    willAnswer({"Save"});
+    application->Quit();
+    EXPECT_THAT(said(), Says("was not saved"));
+    ASSERT_FALSE(hasFinished);
+
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    willAnswer({"Save"});
+    click("NSImageView1");
+    EXPECT_TRUE(eventually([this] { return hasFinished; }));
+    EXPECT_EQ(stored(file, "GUI/Volumes/Hide"), "['still typing']");
+}

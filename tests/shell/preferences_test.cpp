@@ -1,0 +1,94 @@
+#include "platform/folders.h"
+#include "platform/process.h"
+#include "support/program.h"
+
+namespace {
+
+class Preferences : public Program {
+protected:
+    static QString file() { return folders::preferences("ombrelin.preferences.plist"); }
+    QList<QAction*> entries() { return application->state().menuBar.FileOpenRecent->actions(); }
+};
+
+} // namespace
+
+TEST_F(Preferences, TheFirstStartCreatesThemFromTheFallback)
+{
+    EXPECT_EQ(stored(file()), "{'CheckUpdateStartup': True}");
+    QFile::remove(file());
+    put("bundle/bin/ombrelin.preferences.plist", xmlPlist("{'CheckUpdateStartup': False, 'recent': ['/a']}"));
+    start();
+    EXPECT_EQ(stored(file()), "{'CheckUpdateStartup': True, 'recent': ['/a']}");
+    EXPECT_EQ(entries().size(), 1);
+}
+
+TEST_F(Preferences, TheToggleReplacesADamagedFileAndReportsAFailure)
+{
+    put(file(), "<plist><dict><key>");
+    start();
+    EXPECT_TRUE(item("checkupd").isChecked());
+    command("checkupd");
+    EXPECT_EQ(stored(file()), "{'CheckUpdateStartup': False}");
+    start();
+    EXPECT_FALSE(item("checkupd").isChecked());
+
+    protect(file());
+    command("checkupd");
+    EXPECT_THAT(said(), Says("not saved"));
+}
+
+TEST_F(Preferences, RecentFilesAreTheTenNewestByTheirRealPaths)
+{
+    const QByteArray content = xmlPlist("{}");
+    EXPECT_FALSE(item("ClearRecentItem").isEnabled());
+    const QString odd = put("R&D \\ x/config.plist", content);
+    for (int number = 0; number < 10; ++number)
+        application->openFile(put(QString::number(number) + ".plist", content));
+    application->openFile(odd);
+    application->openFile(path("5.plist"));
+
+    start();
+    ASSERT_EQ(entries().size(), 10);
+    EXPECT_EQ(entries()[0]->text(), path("5.plist"));
+    EXPECT_EQ(entries()[9]->text(), path("1.plist"));
+    EXPECT_THAT(entries()[1]->text(), Says("R&&D"));
+    entries()[1]->trigger();
+    EXPECT_EQ(shown("NSPathControl1"), odd);
+
+    QFile::remove(odd);
+    for (const auto& [answer, count] : {std::pair("No", 10), {"Yes", 9}}) {
+        willAnswer({answer});
+        entries()[0]->trigger();
+        EXPECT_EQ(entries().size(), count);
+    }
+    command("ClearRecentItem");
+    EXPECT_EQ(stored(file(), "recent"), "[]");
+    EXPECT_FALSE(item("ClearRecentItem").isEnabled());
+}
+
+TEST_F(Preferences, TheTwoSpecialEntriesAreShownButNotKept)
+{
+    put(file(), xmlPlist("{'recent': ['/a', '-', 'svuota']}"));
+    start();
+    EXPECT_TRUE(entries()[1]->isSeparator());
+    openConfig("{}");
+    EXPECT_EQ(stored(file(), "recent"), "['" + path("config.plist") + "', '/a']");
+    entries().last()->trigger();
+    EXPECT_TRUE(entries().isEmpty());
+}
+
+TEST_F(Preferences, TextsComeFromATranslationWhereThereIsOne)
+{
+    const QString source =
+        put("bundle/Resources/translations/ombrelin_it.ts", R"(<TS version="2.1" language="it"><context><name/>
+        <message id="App.kSave"><source>Save</source><translation>Salva</translation></message></context></TS>)");
+    ASSERT_TRUE(runProcess(LRELEASE, {"-idbased", source}).succeeded());
+    EXPECT_EQ(App::kSave() + App::kSave("it") + App::kSave("de"), "SaveSalvaSave");
+
+    QObject owner;
+    QLocale::setDefault(QLocale::Italian);
+    installTranslation(&owner);
+    QLocale::setDefault(QLocale::English);
+    start();
+    EXPECT_EQ(item("SaveItem").text() + item("CloseItem").text(), "SalvaClose");
+}

@@ -1,0 +1,130 @@
+#include "platform/machine.h"
+#include "shell/scripts.h"
+#include "support/sandbox.h"
+
+#include <QDir>
+
+namespace {
+
+class Scripts : public Sandbox {
+protected:
+    Scripts()
+    {
+        standIn("pkexec", R"(exec "$@")");
+        standIn("uname", "echo Linux");
+    }
+
+    /// A stand-in that also notes how it was called.
+    void logged(const QString& command, const QByteArray& script = {})
+    {
+        standIn(command, "echo \"" + command.toUtf8() + " $*\" >>\"$HOME/log\"\n" + script);
+    }
+
+    QByteArray log() { return contentOf(path("log")); }
+
+    void pretendMacos()
+    {
+        standIn("uname", "echo Darwin");
+        // What follows "--" is the command, which must not show up in the script's own text.
+        standIn("osascript",
+                R"(while [ "$1" != -- ]; do echo "$1" >>"$HOME/applescript"; shift; done; shift; exec "$@")");
+    }
+};
+
+} // namespace
+
+TEST_F(Scripts, TheCopyKeepsTheLinkAndTheModeOnBothSystems)
+{
+    const QString target = put("efi/-a \"b\" $(c)\\.plist", "old");
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup);
+    const auto mode = QFile::permissions(target);
+    QFile::link(target, path("link"));
+    EXPECT_EQ(copy_config(put("copy", "linux"), path("link")), "Completed");
+    EXPECT_EQ(contentOf(target), "linux");
+
+    pretendMacos();
+    EXPECT_EQ(copy_for_prot_config(put("copy", "macos"), target), "Completed");
+    EXPECT_EQ(contentOf(path("link")), "macos");
+    EXPECT_EQ(QFile::permissions(target), mode);
+    EXPECT_THAT(contentOf(path("applescript")),
+                testing::AllOf(Says("administrator privileges"), testing::Not(Says(".plist"))));
+}
+
+TEST_F(Scripts, ACopyThatFailsLeavesTheTargetAndNothingElse)
+{
+    const QString target = put("efi/config.plist", "old");
+    const QString copy = put("copy", QByteArray(5000, 'n'));
+    EXPECT_TRUE(isError(copy_config(path("missing"), target)));
+    EXPECT_TRUE(isError(copy_config(copy, path("efi"))));
+    {
+        const FullDisk disk(1024);
+        EXPECT_TRUE(isError(copy_config(copy, target)));
+    }
+    // A file of another owner, whom the new one cannot be given.
+    standIn("stat", R"(case $3 in *config.plist) echo 0:0 ;; *) exec /usr/bin/stat "$@" ;; esac)");
+    EXPECT_THAT(copy_config(copy, target), Says("chown"));
+
+    EXPECT_EQ(contentOf(target), "old");
+    EXPECT_EQ(namesIn(path("efi")), QStringList{"config.plist"});
+}
+
+TEST_F(Scripts, TheEfiPartitionIsFoundByItsType)
+{
+    EXPECT_EQ(mount_efi(), "false");
+    standIn("lsblk",
+            "echo /dev/sda; echo /dev/sda1 0fc63daf-8483; echo /dev/sda2 C12A7328-F81F-11D2-BA4B-00A0C93EC93B");
+    EXPECT_EQ(mount_efi(), "false");
+    logged("udisksctl", "echo Mounted");
+    EXPECT_EQ(mount_efi(), "true");
+    standIn("findmnt", "echo /boot/efi");
+    EXPECT_EQ(mount_efi(), "true");
+    EXPECT_EQ(log(), "udisksctl mount --block-device /dev/sda2\n");
+
+    pretendMacos();
+    logged("diskutil", R"(case $1 in list) echo ' 1: EFI EFI 209.7 MB disk0s1'; echo ' 2: Apple_HFS EFI 1 TB disk0s2' ;;
+                          info) echo '  Mounted:  No' ;; esac)");
+    EXPECT_EQ(mount_efi(), "true");
+    EXPECT_TRUE(log().endsWith("diskutil mount disk0s1\n"));
+
+    QFile::remove(path("bundle/Resources/mount_efi.sh"));
+    EXPECT_EQ(mount_efi(), "false");
+}
+
+TEST_F(Scripts, TheThemeReachesNvramAndIsReadBack)
+{
+    EXPECT_TRUE(isError(set_nvram("metal")));
+    EXPECT_EQ(nvramVariable("Clover.Theme"), "");
+
+    const QString variable =
+        put("efivars/Clover.Theme-7c436110-ab2a-4bbb-a880-fe41995c9f82", "an earlier, longer value");
+    protect(variable);
+    standIn("findmnt", "echo \"$HOME/efivars\"");
+    EXPECT_TRUE(isError(set_nvram("metal")));
+    standIn("chattr", R"([ "$1" = -i ] && chmod u+w "$2")");
+    EXPECT_EQ(set_nvram("a %s $b"), "Completed");
+    EXPECT_EQ(contentOf(variable), QByteArray("\7\0\0\0a %s $b", 11));
+    EXPECT_EQ(nvramVariable("Clover.Theme"), "a %s $b");
+    EXPECT_TRUE(isError(set_nvram("thème")));
+
+    pretendMacos();
+    logged("nvram", R"(printf 'Clover.Theme\t100%%25%%00\n')");
+    EXPECT_EQ(set_nvram("100%"), "Completed");
+    EXPECT_EQ(log(), "nvram Clover.Theme=100%25\n");
+    EXPECT_EQ(nvramVariable("Clover.Theme"), "100%");
+}
+
+TEST_F(Scripts, TheCheckComparesRevisionsOrSaysThatItCannotTell)
+{
+    EXPECT_TRUE(isError(check_update()));
+    standIn("curl", "printf https://host/releases");
+    EXPECT_TRUE(isError(check_update()));
+
+    logged("curl", "printf https://host/releases/tag/5160");
+    EXPECT_EQ(check_update(), "25160");
+    EXPECT_THAT(log(), Says("--max-time"));
+    for (const auto& [installed, answer] : {std::pair("999", "1999,5160"), {"5160", "0"}, {"5161", "0"}}) {
+        put("Volumes/My EFI/EFI/CLOVER/CLOVERX64.efi",
+            QByteArray("\0\xFF", 2) + "Clover revision: " + installed + '\0');
+        EXPECT_EQ(check_update(), answer);
+    }
+}

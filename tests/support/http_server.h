@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QHash>
+#include <QPointer>
+#include <QSslConfiguration>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <memory>
+
+/// An HTTP server on loopback. A path that was given no answer gets a 404 page.
+class HttpServer {
+public:
+    /// With a configuration it speaks HTTPS.
+    explicit HttpServer(const std::optional<QSslConfiguration>& tls = std::nullopt);
+
+    QString url(const QString& path = {}) const;
+    void serve(const QString& path, const QByteArray& body, int status = 200);
+    void redirect(const QString& path, const QString& location);
+    /// Sends just these bytes and hangs up.
+    void serveRaw(const QString& path, const QByteArray& bytes) { m_answers[path] = {bytes, false}; }
+    /// Sends the first `count` bytes of the body and keeps the client waiting, until resume().
+    void stall(const QString& path, const QByteArray& body, qsizetype count, bool announcesLength = true);
+    void resume();
+
+    QStringList requests;
+
+private:
+    struct Answer {
+        QByteArray bytes;
+        bool waits;
+    };
+
+    void answer(QTcpSocket* client);
+
+    QHash<QString, Answer> m_answers;
+    QPointer<QTcpSocket> m_waiting;
+    QByteArray m_rest;
+    std::unique_ptr<QTcpServer> m_server;
+};
+
+/// A new self-signed certificate for 127.0.0.1 and its key.
+QSslConfiguration selfSignedIdentity();

@@ -1,0 +1,275 @@
+#include "platform/folders.h"
+#include "platform/process.h"
+#include "support/http_server.h"
+#include "support/program.h"
+#include "themes/preview.h"
+#include "themes/unpacking.h"
+
+#include <QDir>
+#include <QDirIterator>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+/// From a Python literal of names and texts. A text that begins with "->" makes a link.
+QByteArray zipOf(const QString& entries)
+{
+    constexpr auto code = R"(
+import io, sys, zipfile
+out = io.BytesIO()
+with zipfile.ZipFile(out, 'w') as archive:
+    for name, text in eval(sys.argv[1]).items():
+        entry = zipfile.ZipInfo(name)
+        entry.external_attr = (0o120777 if text.startswith('->') else 0o644) << 16
+        archive.writestr(entry, text, zipfile.ZIP_DEFLATED if len(text) > 99 else zipfile.ZIP_STORED)
+sys.stdout.buffer.write(out.getvalue())
+)";
+    return runProcess("python3", {"-ISc", code, entries}).output;
+}
+
+QStringList filesBelow(const QString& folder)
+{
+    QStringList files;
+    for (QDirIterator file(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+         file.hasNext();)
+        files << QDir(folder).relativeFilePath(file.next());
+    files.sort();
+    return files;
+}
+
+const QString themesFolder = "Volumes/EFI/EFI/CLOVER/themes";
+const QString components = "{'Author': 'A', 'Theme': {'Components': {'Banner': False, 'Tools': True, 'Label': 'odd'}}}";
+
+class Themes : public Program {
+protected:
+    Themes()
+    {
+        QDir().mkpath(path(themesFolder));
+        QDir().mkpath(path("Volumes/Data"));
+        standIn("pkexec", R"(exec "$@")");
+        standIn(
+            "nvram",
+            R"sh(case $1 in *=*) echo "${1#*=}" >"$HOME/nvram" ;; *) printf '%s\t' "$1"; cat "$HOME/nvram" ;; esac)sh");
+        publish("Night", server.url("/night.zip"));
+        server.serve("/night.png", contentOf(path("bundle/Resources/imac.png")));
+        server.serve("/night.zip",
+                     zipOf("{'any/theme.plist': '''" + xmlPlist(components) + "''', 'any/icons/a.png': 'a'}"));
+        qputenv("OMBRELIN_THEMES_URL", server.url("/db").toUtf8());
+    }
+
+    void publish(const QString& name, const QString& zip)
+    {
+        server.serve(
+            "/db",
+            xmlPlist(
+                QString(
+                    "{'Themes': [{}, {'Name': '%1', 'Author': '<i>Ann', 'Year': 2013, 'Image': '%2', 'Zip': '%3'}]}")
+                    .arg(name, server.url("/night.png"), zip)));
+    }
+
+    void openSheet()
+    {
+        command("themeItem");
+        ASSERT_TRUE(appears("themes"));
+    }
+
+    [[nodiscard]] bool statusSays(const char* text)
+    {
+        const bool says = eventually([&] { return shown("Status").contains(text); });
+        EXPECT_TRUE(says) << shown("Status").toStdString();
+        return says;
+    }
+
+    HttpServer server;
+};
+
+using Unpacking = Sandbox;
+
+} // namespace
+
+TEST_F(Themes, AThemeGoesFromTheDatabaseToTheVolumeTheNvramAndTheConfiguration)
+{
+    QDir().mkpath(path("Volumes/Boot/EFI/CLOVER/themes"));
+    openConfig("{'GUI': {'Theme': 'old'}}");
+    openSheet();
+    EXPECT_EQ(shown("Status"), "Ready");
+    EXPECT_EQ(rows("ListThemes"), (QStringList{"", "Night"}));
+    EXPECT_FALSE(control("download").isEnabled() || control("apply").isEnabled());
+
+    choose("listavolumi", "EFI");
+    clickCell("ListThemes", 1, 0);
+    EXPECT_EQ(shown("author") + ' ' + shown("year_label"), "Author: <i>Ann Year: 2013");
+    EXPECT_TRUE(eventually([this] { return !dynamic_cast<Preview&>(control("preview")).image().isNull(); }));
+    click("download");
+    ASSERT_TRUE(statusSays("Applied theme in the directory"));
+    EXPECT_EQ(filesBelow(path(themesFolder)), (QStringList{"Night/icons/a.png", "Night/theme.plist"}));
+    EXPECT_FALSE(QFile::exists(path("nvram")) || edited());
+
+    click("download_apply");
+    ASSERT_TRUE(statusSays("Applied theme in the NVRAM"));
+    EXPECT_EQ(shown("listavolumi") + shown("temacorrentePop"), "EFINight");
+    click("closebut");
+    EXPECT_EQ(saved("GUI/Theme"), "'Night'");
+    openSheet();
+    EXPECT_EQ(server.requests.count("/db"), 1);
+}
+
+TEST_F(Themes, OneThemesComponentsAreNeverSavedIntoAnother)
+{
+    const QString first = put(themesFolder + "/first/theme.plist", xmlPlist(components));
+    const QString second = put(themesFolder + "/second/theme.plist", xmlPlist("{}"));
+    put(themesFolder + "/third/theme.plist", "damaged");
+    openSheet();
+    choose("temacorrentePop", "first");
+    click("disclosure_components");
+    EXPECT_EQ(shown("banner") + shown("functions") + shown("label_themes"), "offonoff");
+    click("revision");
+    click("savebutton");
+    EXPECT_EQ(stored(first), value(R"({'Author': 'A', 'Theme': {'Components':
+        {'Banner': False, 'Tools': True, 'Label': 'odd', 'Functions': True, 'Revision': False}}})"));
+
+    choose("temacorrentePop", "second");
+    click("savebutton");
+    EXPECT_EQ(stored(second, "Theme/Components"),
+              "{'Banner': True, 'Functions': True, 'Label': True, 'Revision': True}");
+    protect(second);
+    click("savebutton");
+    EXPECT_THAT(said(), Says("was not saved"));
+
+    choose("temacorrentePop", "third");
+    EXPECT_THAT(shown("Status"), Says("Not a plist file"));
+    EXPECT_FALSE(control("savebutton").isEnabled());
+    click("closebut");
+    EXPECT_FALSE(item("SaveItem").isEnabled());
+}
+
+TEST_F(Themes, ApplyTakesTheThemeOfAChosenConfigurationAndReportsAFailure)
+{
+    QDir().mkpath(path(themesFolder + "/Metal"));
+    openSheet();
+    willAnswer({put("other.plist", xmlPlist("{'GUI': {'Theme': 'metal'}}"))});
+    click("PushButton1");
+    EXPECT_EQ(shown("temacorrentePop"), "Metal");
+
+    standIn("pkexec", "exit 126");
+    click("apply");
+    EXPECT_THAT(said(), Says("not applied"));
+    EXPECT_FALSE(edited());
+    standIn("pkexec", R"(exec "$@")");
+    click("apply");
+    EXPECT_EQ(shown("Status") + contentOf(path("nvram")) + editor().pages.gui.theme->text(),
+              "Applied theme in the NVRAMMetal\nMetal");
+
+    standIn("pkexec", "exit 126");
+    clickCell("ListThemes", 1, 0);
+    click("download_apply");
+    EXPECT_TRUE(statusSays("Only installed theme in the directory"));
+}
+
+TEST_F(Themes, AFailedInstallationSetsNothingAndKeepsTheEarlierCopy)
+{
+    put(themesFolder + "/Night/earlier", "");
+    server.serve("/damaged.zip", "PK no archive");
+    server.stall("/stalled.zip", "PK and the rest", 2);
+    const std::array<QString, 3> cases[] = {
+        {"../Night", server.url("/night.zip"), "no plain folder name"},
+        {"Night", "file://" + put("local.zip", zipOf("{'a': 'a'}")), "not allowed"},
+        {"Night", server.url("/missing.zip"), "status 404"},
+        {"Night", server.url("/stalled.zip"), "in time"},
+        {"Night", server.url("/damaged.zip"), "damaged"},
+    };
+    for (const auto& [name, zip, reason] : cases) {
+        QFile::remove(folders::temporary("themes_db.plist"));
+        publish(name, zip);
+        start({.themesPatience = reason == "in time" ? 2s : 20s});
+        openSheet();
+        clickCell("ListThemes", 1, 0);
+        click("download_apply");
+        EXPECT_TRUE(statusSays(qPrintable(reason)));
+        EXPECT_EQ(filesBelow(path("Volumes")), QStringList{"EFI/EFI/CLOVER/themes/Night/earlier"});
+        EXPECT_TRUE(!QFile::exists(path("nvram")) && !edited() && control("download").isEnabled());
+    }
+}
+
+TEST_F(Themes, WithoutADatabaseTheSheetStillOpensOnTheInstalledThemes)
+{
+    QDir().mkpath(path(themesFolder + "/Metal"));
+    start({.themesPatience = 2s});
+    const std::pair<std::function<void()>, const char*> cases[] = {
+        {[&] { server.serve("/db", "<html>Sign in</html>"); }, "Not a plist file"},
+        {[&] { server.serve("/db", xmlPlist("{'Themes': 1}")); }, "no list of themes"},
+        {[&] { server.stall("/db", "never", 0); }, "in time"},
+        {[&] { qputenv("OMBRELIN_THEMES_URL", ""); }, "no address"},
+    };
+    for (const auto& [arrange, reason] : cases) {
+        arrange();
+        openSheet();
+        EXPECT_THAT(shown("Status"), testing::AllOf(Says("An Error Ocurred While Downloading DB"), Says(reason)));
+        EXPECT_EQ(control<QComboBox>("temacorrentePop").itemText(0), "Metal");
+        EXPECT_FALSE(QFile::exists(folders::temporary("themes_db.plist")));
+        click("closebut");
+    }
+}
+
+TEST_F(Themes, MountEfiAndTheBootLoaderCheckWorkFromTheSheet)
+{
+    QDir(path("Volumes/EFI")).removeRecursively();
+    openSheet();
+    clickCell("ListThemes", 1, 0);
+    EXPECT_FALSE(control("download").isEnabled());
+    press("Ctrl+E");
+    EXPECT_THAT(said(), Says("not mounted"));
+
+    put("bundle/Resources/mount_efi.sh", "mkdir -p \"$HOME/" + themesFolder.toUtf8() + '"');
+    command("mountefi");
+    EXPECT_EQ(shown("listavolumi"), "EFI");
+    EXPECT_TRUE(control("download").isEnabled());
+
+    put("bundle/Resources/check_update.sh", "echo 0");
+    command("Appleclover");
+    EXPECT_EQ(window("CloverUpdate")->parent(), window("themes"));
+    EXPECT_TRUE(eventually([] { return !window("CloverUpdate"); }));
+}
+
+TEST_F(Unpacking, TheThemeEndsUpInOneFolderOfItsName)
+{
+    const std::pair<const char*, QStringList> cases[] = {
+        {"{'x/': '', 'x/theme.plist': 't', 'x/icons/a': 'a', '__MACOSX/x/._a': ''}", {"T/icons/a", "T/theme.plist"}},
+        {"{'./icons/b': 'b', './theme.plist': 't' * 200000}", {"T/icons/b", "T/theme.plist"}},
+        {"{'theme.plist': ''}", {"T/theme.plist"}},
+    };
+    QDir().mkpath(path("themes"));
+    for (const auto& [entries, files] : cases) {
+        EXPECT_EQ(unpackTheme(put("a.zip", zipOf(entries)), path("themes"), "T", [](int) {}).message(), "");
+        EXPECT_EQ(filesBelow(path("themes")), files);
+        EXPECT_EQ(namesIn(path("themes")), QStringList{"T"});
+    }
+}
+
+TEST_F(Unpacking, AHostileOrDamagedArchiveWritesNothing)
+{
+    const auto claimingSize = [](QByteArray archive, const QByteArray& size) {
+        return archive.replace(archive.indexOf("PK\1\2") + 24, 4, size);
+    };
+    const std::pair<QByteArray, const char*> cases[] = {
+        {zipOf("{'a': 'a', '../../evil': 'x'}"), "outside"},
+        {zipOf("{'a': 'a', 'b\\\\..\\\\..\\\\evil': 'x'}"), "outside"},
+        {zipOf("{'" + path("evil") + "': 'x'}"), "outside"},
+        {zipOf("{'a': 'a', 'link': '->/etc'}"), "link"},
+        {zipOf("{'folder/': ''}"), "no files"},
+        {zipOf("{'a': 'a', 'b': 'sound'}").replace("sound", "flaws"), "damaged"},
+        {claimingSize(zipOf("{'a': 'a' * 9999}"), QByteArray("\1\0\0\0", 4)), "damaged"},
+        {zipOf("{'a': 'a', 'b': 'b' * 500000}"), "too large"},
+    };
+    put("themes/T/earlier", "");
+    for (const auto& [archive, reason] : cases) {
+        const QString file = put("a.zip", archive);
+        const FullDisk disk(100'000);
+        EXPECT_THAT(unpackTheme(file, path("themes"), "T", [](int) {}).message(), Says(reason));
+        EXPECT_EQ(namesIn(path("themes")) + filesBelow(path("themes")), (QStringList{"T", "T/earlier"}));
+        EXPECT_FALSE(QFile::exists(path("evil")));
+    }
+    // A file system with no room at all.
+    EXPECT_THAT(unpackTheme(put("a.zip", zipOf("{'a': 'a'}")), "/proc", "T", [](int) {}).message(), Says("no room"));
+}
