@@ -1,0 +1,197 @@
+#include "app/application.h"
+#include "editor/forms.h"
+#include "platform/files.h"
+#include "platform/folders.h"
+#include "plist/xml_reader.h"
+#include "plist/xml_writer.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+
+#include <map>
+
+#include <benchmark/benchmark.h>
+#include <plist/plist.h>
+
+namespace {
+
+QByteArray configuration(int patches)
+{
+    plistDict root;
+    plistDict& section = *root.child("KernelAndKextPatches");
+    section.AddArray("KextsToPatch");
+    plistDict& array = *section.child("KextsToPatch");
+    for (int number = 0; number < patches; ++number) {
+        array.AppendDict();
+        plistDict& patch = *array.index(number);
+        patch.SetString("Name", "Driver" + QString::number(number));
+        patch.put("Find", plistValue::data(QByteArray(12, char(number))));
+        patch.put("Replace", plistValue::data(QByteArray(12, char(number + 1))));
+        patch.SetString("Comment", "What this patch is for");
+        patch.SetBoolean("Disabled", number % 2 == 0);
+    }
+    return writeXmlPlist("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n", root);
+}
+
+QString configurationFile(int patches)
+{
+    QString file = folders::temporary("config.plist");
+    if (!writeFileSafely(file, configuration(patches)))
+        qFatal("Cannot write the configuration");
+    return file;
+}
+
+void readWalkWrite(benchmark::State& state)
+{
+    const QByteArray xml = configuration(int(state.range()));
+    for ([[maybe_unused]] auto round : state) {
+        const Result<XmlPlist> read = readXmlPlist(xml);
+        plistDict& array = *read->root->child("KernelAndKextPatches")->child("KextsToPatch");
+        for (int number = 0; number < array.count(); ++number)
+            benchmark::DoNotOptimize(array.index(number));
+        benchmark::DoNotOptimize(writeXmlPlist(read->headers, *read->root));
+    }
+    state.counters["file"] = double(xml.size());
+}
+
+void libplistReadWrite(benchmark::State& state)
+{
+    const QByteArray xml = configuration(int(state.range()));
+    for ([[maybe_unused]] auto round : state) {
+        plist_t root = nullptr;
+        char* written = nullptr;
+        uint32_t length = 0;
+        plist_from_xml(xml.constData(), uint32_t(xml.size()), &root);
+        plist_to_xml(root, &written, &length);
+        free(written);
+        plist_free(root);
+    }
+}
+
+void openAndSave(benchmark::State& state)
+{
+    const QString file = configurationFile(int(state.range()));
+    Application application;
+    for ([[maybe_unused]] auto round : state) {
+        application.openFile(file);
+        if (!application.editor()->SaveActions())
+            state.SkipWithError("The save failed");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+/// One of the programs beside this one, from its start.
+class Subject : public QProcess {
+public:
+    explicit Subject(const QString& name, const QStringList& arguments = {})
+    {
+        start(SUBJECTS_FOLDER "/" + name, arguments);
+    }
+    ~Subject() override
+    {
+        kill();
+        waitForFinished();
+    }
+    Q_DISABLE_COPY_MOVE(Subject)
+
+    double nextFigure()
+    {
+        while (!canReadLine())
+            if (!waitForReadyRead())
+                qFatal("%s reported nothing", qPrintable(program()));
+        return readLine().trimmed().toDouble();
+    }
+};
+
+void startToPaint(benchmark::State& state, const char* program)
+{
+    for ([[maybe_unused]] auto round : state) {
+        const auto start = std::chrono::steady_clock::now();
+        Subject subject(program);
+        state.counters["peak"] = subject.nextFigure();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+
+BENCHMARK(readWalkWrite)->Arg(5'000)->Arg(50'000);
+BENCHMARK(libplistReadWrite)->Arg(5'000);
+BENCHMARK(openAndSave)->Arg(500)->Arg(5'000);
+BENCHMARK_CAPTURE(startToPaint, bare, "bench_bare_window")->UseManualTime();
+BENCHMARK_CAPTURE(startToPaint, editor, "bench_editor_window")->UseManualTime();
+
+/// Prints the medians of the repetitions, and keeps them for the ratios.
+class Medians : public benchmark::ConsoleReporter {
+public:
+    Medians() : ConsoleReporter(OO_None) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.aggregate_name == "median") {
+                m_runs[run.run_name.function_name + ' ' + run.run_name.args] = run;
+                ConsoleReporter::ReportRuns({run});
+            }
+        }
+    }
+
+    double time(const std::string& name) const { return m_runs.at(name).GetAdjustedRealTime(); }
+    double counter(const std::string& name, const std::string& counter) const
+    {
+        return m_runs.at(name).counters.at(counter);
+    }
+
+private:
+    std::map<std::string, Run> m_runs;
+};
+
+void print(const char* what, double ratio, double limit)
+{
+    std::printf("%-68s %6.2f   (at most %g)%s\n", what, ratio, limit, ratio > limit ? "  OVER" : "");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // No preference of the user's is read or written, and no server asked.
+    qputenv("HOME", QFile::encodeName(folders::temporary({})));
+    qunsetenv("XDG_CONFIG_HOME");
+    qputenv("OMBRELIN_UPDATE_URL", "");
+    qputenv("XDG_RUNTIME_DIR", qgetenv("HOME"));
+    qputenv("QT_QPA_PLATFORM", qEnvironmentVariable("QT_QPA_PLATFORM", "offscreen").toUtf8());
+    const QApplication qt(argc, argv);
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtFatalMsg)
+            std::puts(qPrintable(message));
+    });
+    folders::setExecutableFolder(SUBJECTS_FOLDER);
+    Application::prepareProcess();
+
+    std::array<std::string, 4> options{argv[0], "--benchmark_repetitions=7", "--benchmark_time_unit=ms",
+                                       "--benchmark_enable_random_interleaving=true"};
+    std::array<char*, options.size()> arguments{};
+    std::ranges::transform(options, arguments.begin(), [](std::string& option) { return option.data(); });
+    int count = arguments.size();
+    benchmark::Initialize(&count, arguments.data());
+    Medians medians;
+    benchmark::RunSpecifiedBenchmarks(&medians);
+
+    const double peak = Subject("bench_load_and_save", {configurationFile(50'000)}).nextFigure();
+    Subject idle("bench_editor_window");
+    idle.nextFigure();
+
+    std::puts("");
+    print("Read and write 5,000 patches, against libplist",
+          medians.time("readWalkWrite 5000") / medians.time("libplistReadWrite 5000"), 1);
+    print("The same with ten times the patches",
+          medians.time("readWalkWrite 50000") / medians.time("readWalkWrite 5000"), 12);
+    print("Peak memory for those, against the file's size", peak / medians.counter("readWalkWrite 50000", "file"), 10);
+    print("Open and save 5,000 patches in the window, against 500",
+          medians.time("openAndSave 5000") / medians.time("openAndSave 500"), 12);
+    print("Start to painted window, against a bare Qt window",
+          medians.time("startToPaint/editor ") / medians.time("startToPaint/bare "), 2);
+    print("Peak memory at that point, against a bare Qt window",
+          medians.counter("startToPaint/editor ", "peak") / medians.counter("startToPaint/bare ", "peak"), 2);
+    print("Processor time of an idle window, in per cent", 100 * idle.nextFigure(), 1);
+}
