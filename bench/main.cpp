@@ -12,6 +12,7 @@
 #include <map>
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <plist/plist.h>
 
 namespace {
@@ -154,6 +155,10 @@ void print(const char* what, double ratio, double limit)
 
 int main(int argc, char** argv)
 {
+    // Left alone, the allocator keeps a small file's memory from round to round but hands a large one's back to the
+    // system, so that only the large one would pay for fresh pages.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_MAX, 0);
     // No preference of the user's is read or written, and no server asked.
     qputenv("HOME", QFile::encodeName(folders::temporary({})));
     qunsetenv("XDG_CONFIG_HOME");

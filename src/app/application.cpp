@@ -8,7 +8,6 @@
 #include "editor/forms.h"
 #include "platform/desktop.h"
 #include "platform/files.h"
-#include "platform/folders.h"
 #include "platform/settings.h"
 #include "platform/text.h"
 #include "shell/file_dialogs.h"
@@ -26,7 +25,7 @@ void Application::prepareProcess()
 {
     QApplication::setApplicationName("Ombrelin");
     QApplication::setDesktopFileName("ombrelin");
-    QApplication::setWindowIcon(QIcon(folders::resource("icon.png")));
+    QApplication::setWindowIcon(picture("icon.png"));
     QApplication::setQuitOnLastWindowClosed(false);
     surviveFileSizeLimit();
     look::apply();

@@ -48,7 +48,6 @@ private:
 ListBox::ListBox(const QList<ListColumn>& columns, QWidget* parent)
     : QTreeView(parent), m_rows(new ListModel(columns, this))
 {
-    QTreeView::setModel(m_rows);
     setItemDelegate(new CellDelegate(this));
     setRootIsDecorated(false);
     setUniformRowHeights(true);
@@ -57,6 +56,7 @@ ListBox::ListBox(const QList<ListColumn>& columns, QWidget* parent)
     setHeaderHidden(columns.first().heading.isEmpty());
     header()->setSectionsMovable(false);
     header()->setMinimumSectionSize(20);
+    QTreeView::setModel(m_rows);
 
     connect(header(), &QHeaderView::sectionResized, this,
             [this](int section) { m_userSizedColumns |= !m_sharingOutWidth && section < header()->count() - 1; });

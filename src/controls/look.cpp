@@ -11,6 +11,13 @@ namespace {
 constexpr int defaultTextSize = 13;
 constexpr int smallestTextSize = 7;
 
+// QFontDatabase::hasFamily() lists all families anew at each call.
+bool hasFamily(const QString& family)
+{
+    static const QStringList installed = QFontDatabase::families();
+    return installed.contains(family);
+}
+
 QPalette lightPalette()
 {
     const QColor button(0xf1, 0xf3, 0xf2);
@@ -45,14 +52,14 @@ void look::apply()
     QApplication::setPalette(lightPalette());
     QToolTip::setPalette(lightPalette());
 
-    QFont font = QFontDatabase::hasFamily("Roboto") ? QFont("Roboto") : QApplication::font();
+    QFont font = hasFamily("Roboto") ? QFont("Roboto") : QApplication::font();
     font.setPixelSize(defaultTextSize);
     QApplication::setFont(font);
 }
 
 void look::setFontFamily(QWidget& widget, const QString& family)
 {
-    if (!QFontDatabase::hasFamily(family))
+    if (!hasFamily(family))
         return;
     QFont font = widget.font();
     font.setFamily(family);

@@ -56,5 +56,5 @@ void paintBackdrop(QWidget& widget, const QString& pictureName, const QColor& co
 {
     QPainter painter(&widget);
     painter.fillRect(widget.rect(), color);
-    painter.drawPixmap(0, 0, picture(pictureName));
+    painter.drawTiledPixmap(widget.rect(), picture(pictureName));
 }

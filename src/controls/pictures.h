@@ -30,5 +30,5 @@ private:
     QRect m_place;
 };
 
-/// Paints a window's backdrop from the top left corner of `widget`, over `color`.
+/// Tiles a window's backdrop from the top left corner of `widget`, over `color`.
 void paintBackdrop(QWidget& widget, const QString& pictureName, const QColor& color);

@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <deque>
 #include <unordered_map>
 
 namespace {
@@ -143,7 +144,7 @@ private:
     std::string_view m_text;
     XmlScanner m_scanner;
     // The entries of all nodes still open, so that each node is allocated once and at its final size.
-    std::vector<Entry> m_pending;
+    std::deque<Entry> m_pending;
 };
 
 } // namespace

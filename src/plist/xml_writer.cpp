@@ -28,12 +28,27 @@ public:
             if (!node.isArray())
                 writeKey(entry, level);
             writeValue(entry.value, level);
+            if (m_out.size() > pieceSize)
+                flush();
         }
     }
 
-    const std::string& text() const { return m_out; }
+    QByteArray takeText()
+    {
+        flush();
+        return std::move(m_text);
+    }
 
 private:
+    static constexpr size_t pieceSize = 16 << 10;
+
+    // Small appends are much cheaper on a std::string, while a QByteArray grows large without being copied.
+    void flush()
+    {
+        m_text.append(m_out.data(), qsizetype(m_out.size()));
+        m_out.clear();
+    }
+
     void writeKey(const plistDict::Entry& entry, int level)
     {
         if (m_style == File)
@@ -120,6 +135,7 @@ private:
     Style m_style;
     char m_lineEnd;
     std::string m_out;
+    QByteArray m_text;
 };
 
 } // namespace
@@ -128,19 +144,19 @@ QByteArray writeXmlPlist(const QByteArray& headers, const plistDict& root)
 {
     Writer writer(Writer::File);
     writer.writeDocument(headers, root);
-    return QByteArray::fromStdString(writer.text());
+    return writer.takeText();
 }
 
 QString listing(const plistDict& node, int level)
 {
     Writer writer(Writer::Listing);
     writer.Write(node, level);
-    return QString::fromStdString(writer.text());
+    return QString::fromUtf8(writer.takeText());
 }
 
 QString listing(const QByteArray& headers, const plistDict& root)
 {
     Writer writer(Writer::Listing);
     writer.writeDocument(headers, root);
-    return QString::fromStdString(writer.text());
+    return QString::fromUtf8(writer.takeText());
 }
