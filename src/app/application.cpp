@@ -53,7 +53,7 @@ void Application::Event_Open()
     showEditor();
     if (!m_app.checksForUpdatesAtStartup() || settings::updateUrl().isEmpty())
         return;
-    onEvent(m_editor->content, QEvent::Paint, [this, painted = false]() mutable {
+    onEvent(m_editor->content, QEvent::Paint, this, [this, painted = false]() mutable {
         if (!std::exchange(painted, true))
             QTimer::singleShot(0, this, [this] {
                 if (isNetworkAvailable())
@@ -108,11 +108,16 @@ QWidget* Application::frontWindow() const
     return m_themes ? static_cast<QWidget*>(m_themes) : m_editor;
 }
 
+bool Application::isDialogUp() const
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal != m_themes;
+}
+
 // On macOS the menu bar can be reached while a dialog or a sheet is up.
 void Application::Event_EnableMenuItems()
 {
-    const QWidget* modal = QApplication::activeModalWidget();
-    const bool isFree = !modal || modal == m_themes;
+    const bool isFree = !isDialogUp();
     const bool editorIsFree = isFree && m_app.finestra == App::WindowEditor;
 
     const MenuBar1& menus = m_app.menuBar;
@@ -129,7 +134,7 @@ void Application::Event_EnableMenuItems()
 void Application::followModality(QWidget* window)
 {
     for (const QEvent::Type type : {QEvent::Show, QEvent::WindowBlocked, QEvent::WindowUnblocked})
-        onEvent(window, type, [this] { Event_EnableMenuItems(); });
+        onEvent(window, type, this, [this] { Event_EnableMenuItems(); });
 }
 
 void Application::showEditor()
@@ -171,6 +176,9 @@ void Application::openIfAny(const QString& file)
 
 void Application::Quit()
 {
+    // An update can end while the user is in the middle of another question, the close prompt for one.
+    if (isDialogUp())
+        return QTimer::singleShot(100, this, &Application::Quit);
     if (const QScopedValueRollback closing(m_isClosingEditor, true); !m_editor || m_editor->close())
         emit finished();
 }
@@ -206,7 +214,7 @@ void Application::_mountefi_Action()
 {
     if (sameText(mount_efi(), "false"))
         MsgBox(frontWindow(), "The EFI partition was not mounted.", "None was found, or the system did not allow it.");
-    else if (m_themes && !m_themes->isBusy() && QApplication::activeModalWidget() == m_themes)
+    else if (m_themes && !m_themes->isBusy() && !isDialogUp())
         open(m_themes->status());
 }
 

@@ -55,6 +55,7 @@ private:
     void Event_EnableMenuItems();
     void followModality(QWidget* window);
     QWidget* frontWindow() const;
+    bool isDialogUp() const;
 
     void showEditor();
     void editorClosed();

@@ -32,10 +32,11 @@ public:
     /// Whether the page shows just what show() would make of `stored`.
     bool shows(const QString& stored) const
     {
-        const auto [arguments, endsInFields] = withoutOwnFields(stored);
+        const QString rest = withoutOwnFields(stored);
+        const bool endsInFields = rest != stored;
         QSet<const QCheckBox*> checked;
         QHash<const Field*, QString> values;
-        for (const QString& argument : arguments) {
+        for (const QString& argument : split(rest)) {
             if (const Flag* flag = flagFor(argument)) {
                 checked.remove(flag->excludes);
                 checked.insert(flag->box);
@@ -58,7 +59,7 @@ public:
     {
         QStringList kept;
         QStringList toAdd = m_page->bootargs;
-        for (const QString& argument : withoutOwnFields(stored).first) {
+        for (const QString& argument : split(withoutOwnFields(stored))) {
             if (const Flag* flag = flagFor(argument)) {
                 if (toAdd.removeOne(flag->argument))
                     kept << argument;
@@ -119,11 +120,10 @@ private:
     }
 
     // A blank typed into a field would read back as a further argument, and pile up with each save.
-    std::pair<QStringList, bool> withoutOwnFields(const QString& stored) const
+    QString withoutOwnFields(const QString& stored) const
     {
         const QString own = fieldArguments().join(' ');
-        const bool endsInFields = !own.isEmpty() && (stored == own || stored.endsWith(' ' + own));
-        return {split(endsInFields ? stored.chopped(own.size()) : stored), endsInFields};
+        return stored == own || stored.endsWith(' ' + own) ? stored.chopped(own.size()) : stored;
     }
 
     const SystemParametersPage* m_page;

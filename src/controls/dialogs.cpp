@@ -17,9 +17,9 @@ MessageDialog::Answer MessageDialog::ShowModal(QWidget* parent) const
     QPushButton* actionButton = box->addButton(action, QMessageBox::AcceptRole);
     QPushButton* alternateButton =
         alternate.isEmpty() ? nullptr : box->addButton(alternate, QMessageBox::DestructiveRole);
-    if (!cancel.isEmpty())
-        box->setEscapeButton(box->addButton(cancel, QMessageBox::RejectRole));
-    box->setDefaultButton(actionButton);
+    QPushButton* cancelButton = cancel.isEmpty() ? nullptr : box->addButton(cancel, QMessageBox::RejectRole);
+    box->setEscapeButton(cancelButton);
+    box->setDefaultButton(cancelIsDefault ? cancelButton : actionButton);
 
     box->exec();
     const QAbstractButton* pressed = box ? box->clickedButton() : nullptr;

@@ -14,6 +14,8 @@ struct MessageDialog {
     QString action;
     QString alternate;
     QString cancel;
+    /// For a question that follows a dialog which Return has just closed.
+    bool cancelIsDefault = false;
 
     /// Modal. Closing the dialog in any other way counts as Cancel.
     Answer ShowModal(QWidget* parent) const;

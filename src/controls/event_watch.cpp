@@ -1,6 +1,7 @@
 #include "controls/event_watch.h"
 
 #include <QObject>
+#include <QPointer>
 
 namespace {
 
@@ -28,4 +29,12 @@ private:
 void onEvent(QObject* target, QEvent::Type type, std::function<void()> react)
 {
     target->installEventFilter(new EventWatch(target, type, std::move(react)));
+}
+
+void onEvent(QObject* target, QEvent::Type type, QObject* context, std::function<void()> react)
+{
+    onEvent(target, type, [alive = QPointer(context), react = std::move(react)] {
+        if (alive)
+            react();
+    });
 }

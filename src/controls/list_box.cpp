@@ -33,6 +33,12 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& cell) const override
     {
         QStyledItemDelegate::paint(painter, option, cell);
+        // The style's own mark of the cell that the keys act on is lost on a selected row.
+        if (option.state.testFlags(QStyle::State_HasFocus | QStyle::State_Selected) &&
+            m_list->rows().columnCount() > 1) {
+            painter->setPen(QPen(option.palette.highlightedText(), 1, Qt::DotLine));
+            painter->drawRect(option.rect.adjusted(1, 1, -2, -2));
+        }
         if (m_list->rows().column(cell.column()).kind == ListColumn::Chosen) {
             painter->setRenderHint(QPainter::SmoothPixmapTransform);
             painter->drawPixmap(option.rect.right() - 9, option.rect.top() + 4, 8, 8, picture("arrow.png"));

@@ -21,8 +21,9 @@ void SetColor(plistDict& node, const QString& key, const QColor& color);
 QColor GetColor(plistDict& node, const QString& key, const QColor& fallback = Qt::black);
 void AppendColor(plistDict& node, const QColor& color);
 
-/// A window's title and frame are kept for the record; nothing puts them back.
+/// A window's title and frame are kept for the record only: GetWindow puts nothing back.
 void SetWindow(plistDict& node, const QString& key, const QWidget& window);
+inline void GetWindow(plistDict&, const QString&, QWidget&) {}
 void AppendWindow(plistDict& node, const QWidget& window);
 
 void SetListbox(plistDict& node, const ListBox& list);

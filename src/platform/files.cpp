@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <tuple>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,6 +63,9 @@ Status commitSafely(QSaveFile& file)
 {
     if (!file.flush())
         return Failure{file.errorString()};
+    // A save as root must not take the file from its owner. Where that cannot be helped, the save still counts.
+    if (struct stat earlier{}; stat(QFile::encodeName(file.fileName()), &earlier) == 0)
+        std::ignore = fchown(file.handle(), earlier.st_uid, earlier.st_gid);
     if (fsync(file.handle()) != 0 && errno != EINVAL)
         return Failure{qt_error_string(errno)};
     if (!file.commit())

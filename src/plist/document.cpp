@@ -63,8 +63,8 @@ plist::plist(const QString& file, const QString& fallback) : m_headers(standardH
     }
 }
 
-plist::plist(const QString& file, const plist& content, bool asBinary)
-    : m_headers(content.m_headers), m_savePath(file), m_isBinary(asBinary)
+plist::plist(QString file, const plist& content, bool asBinary)
+    : m_headers(content.m_headers), m_savePath(std::move(file)), m_isBinary(asBinary)
 {
     setRoot(content.m_root->clone());
 }

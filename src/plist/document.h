@@ -15,7 +15,7 @@ public:
     /// error says so and the document is an empty one that the first save creates.
     explicit plist(const QString& file, const QString& fallback = {});
     /// A document that is to take the place of `file`, whatever that holds now, with the header and tree of `content`.
-    plist(const QString& file, const plist& content, bool asBinary);
+    plist(QString file, const plist& content, bool asBinary);
     ~plist() = default;
     Q_DISABLE_COPY_MOVE(plist)
 

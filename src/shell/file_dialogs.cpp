@@ -22,7 +22,8 @@ bool mayReplace(QWidget* parent, const QString& file)
     const MessageDialog question{.message = QFileInfo(file).fileName() + " already exists.",
                                  .explanation = "Do you want to replace it?",
                                  .action = Texts::kYes(),
-                                 .cancel = Texts::kNo()};
+                                 .cancel = Texts::kNo(),
+                                 .cancelIsDefault = true};
     return question.ShowModal(parent) == MessageDialog::Action;
 }
 

@@ -6,6 +6,7 @@
 #include "shell/scripts.h"
 #include "shell/texts.h"
 
+#include <QPointer>
 #include <QTimer>
 
 using namespace std::chrono_literals;
@@ -27,6 +28,8 @@ void CloverUpdate::startcheck_Action()
 {
     const QString answer = check_update();
     spin->hide();
+    // The themes sheet, and this one with it, can be replaced while a message is up.
+    const QPointer alive(this);
     if (!isNetworkAvailable()) {
         MsgBox(this, Texts::kNoconnection());
     } else if (isError(answer)) {
@@ -35,5 +38,6 @@ void CloverUpdate::startcheck_Action()
         if (const Status launched = launchBundledApp("Tarsiel.app"); !launched)
             MsgBox(this, launched.message());
     }
-    accept();
+    if (alive)
+        accept();
 }

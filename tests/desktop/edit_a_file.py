@@ -95,7 +95,8 @@ def main(cmake, build, root):
     server = ["Xvfb", "-displayfd", "1", "-screen", "0", "1280x900x24", "-noreset"]
     with running(server, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True) as xvfb:
         environment = {"PATH": os.environ["PATH"], "LANG": "C.UTF-8", "DISPLAY": f":{xvfb.stdout.readline().strip()}",
-                       "HOME": str(home), "XDG_RUNTIME_DIR": str(home), "TMPDIR": str(home), "OMBRELIN_UPDATE_URL": ""}
+                       "HOME": str(home), "XDG_RUNTIME_DIR": str(home), "TMPDIR": str(home), "OMBRELIN_UPDATE_URL": "",
+                       "ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "")}
         desktop = Desktop(environment)
         with running(["openbox"], env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **user):
             wait_for(lambda: desktop.xdotool("get_num_desktops"), "the window manager")

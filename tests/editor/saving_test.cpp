@@ -236,6 +236,17 @@ TEST_F(Saving, CancelAtTheClosePromptChangesNothing)
     EXPECT_EQ(shown("qpi"), "");
 }
 
+TEST_F(Saving, AQuitDuringTheClosePromptWaitsForItsAnswer)
+{
+    type("qpi", "2");
+    QTimer::singleShot(0, application.get(), &Application::Quit);
+    willAnswer({"Cancel", "Save", path("kept.plist")});
+    command("NewItem");
+    ASSERT_FALSE(hasFinished);
+    EXPECT_TRUE(eventually([this] { return hasFinished; }));
+    EXPECT_EQ(stored(path("kept.plist"), "CPU/QPI"), "2");
+}
+
 TEST_F(Saving, TheClosePromptsSaveClosesOnlyAfterASaveThatWorked)
 {
     type("qpi", "2");
