@@ -64,7 +64,7 @@ plist::plist(const QString& file, const QString& fallback) : m_headers(standardH
 }
 
 plist::plist(QString file, const plist& content, bool asBinary)
-    : m_headers(content.m_headers), m_savePath(std::move(file)), m_isBinary(asBinary)
+    : m_headers(content.m_headers), m_converted(content.m_converted), m_savePath(std::move(file)), m_isBinary(asBinary)
 {
     setRoot(content.m_root->clone());
 }
@@ -110,20 +110,23 @@ void plist::reportFromNode(bool isError, const QString& message)
         debug(message);
 }
 
-Result<QByteArray> plist::encode() const
+Result<QByteArray> plist::encode()
 {
-    const QByteArray xml = writeXmlPlist(m_headers, *m_root);
+    QByteArray xml = writeXmlPlist(m_headers, *m_root);
     if (!m_isBinary)
         return xml;
+    if (xml == m_converted.xml)
+        return m_converted.binary;
 
     // The converter does not say when it fails, so what it made must read back as this very tree.
     Result<QByteArray> binary = convert(xml, PlistFormat::Binary, workingCopy());
     if (!binary)
         return binary;
-    if (isBinaryPlist(*binary))
-        if (const auto again = readBinaryPlist(*binary, workingCopy()); again && again->root->means(*m_root))
-            return binary;
-    return Failure{"the conversion did not keep every value"};
+    const Result<XmlPlist> again = isBinaryPlist(*binary) ? readBinaryPlist(*binary, workingCopy()) : Failure{};
+    if (!again || !again->root->means(*m_root))
+        return Failure{"the conversion did not keep every value"};
+    m_converted = {xml, *binary};
+    return binary;
 }
 
 Status plist::write(const QString& file)

@@ -56,7 +56,7 @@ private:
     friend class plistDict;
 
     Status Load(const QString& file);
-    Result<QByteArray> encode() const;
+    Result<QByteArray> encode();
     Status write(const QString& file);
     QString workingCopy() const;
     void setRoot(std::unique_ptr<plistDict> root);
@@ -66,6 +66,12 @@ private:
 
     std::unique_ptr<plistDict> m_root;
     QByteArray m_headers;
+    /// The last conversion to binary. The converter can give other bytes for the same input, and a save with
+    /// nothing new should give the same file.
+    struct {
+        QByteArray xml;
+        QByteArray binary;
+    } m_converted;
     QString m_savePath;
     QString m_errorMessage;
     QString m_lastSearch;
