@@ -73,7 +73,7 @@ Problems store(plistDict& node, const QString& key, Rule::Stored value, const QS
     if (*value)
         node.put(key, std::move(**value));
     else
-        removeKey(node, key);
+        node.Remove(key);
     return {};
 }
 
@@ -93,9 +93,14 @@ Binding byRule(const QString& key, const Rule& rule)
     };
     const auto write = [=](plistDict& node) -> Problems {
         const QString shown = rule.shown();
-        if (const plistValue* stored = node.find(key); stored && rule.shownFor(*stored) == shown)
-            return {};
-        return store(node, key, rule.valueFor(shown), rule.control->accessibleName());
+        Problems problems;
+        // Once a key is removed, one that differs from it only in letter case takes its place under the same rule.
+        for (int count = node.count() + 1; node.count() < count;) {
+            count = node.count();
+            if (const plistValue* stored = node.find(key); !stored || rule.shownFor(*stored) != shown)
+                problems = store(node, key, rule.valueFor(shown), rule.control->accessibleName());
+        }
+        return problems;
     };
     return {read, write, [rule] { return rule.shown() != rule.start; }};
 }

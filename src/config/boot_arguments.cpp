@@ -108,7 +108,7 @@ private:
     // anywhere else a comma belongs to a value.
     QStringList split(const QString& text) const
     {
-        static const QRegularExpression word(R"((?:"[^"]*"|\S)+)");
+        static const QRegularExpression word(R"((?:[^\s"]++|"[^"]*+"|")++)");
         const auto hasBox = [this](const QString& argument) { return flagFor(argument) || fieldFor(argument); };
         QStringList arguments;
         for (const QRegularExpressionMatch& match : word.globalMatch(text)) {

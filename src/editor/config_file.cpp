@@ -35,14 +35,14 @@ ConfigFile ConfigFile::open(const QString& path, QString& notice)
     return file;
 }
 
-ConfigFile ConfigFile::saveTarget(const QString& path, const plist* content)
+Result<ConfigFile> ConfigFile::saveTarget(const QString& path, const plist* content)
 {
     ConfigFile file = locate(path, true);
+    if (const QFileInfo target(file.pathFile); target.exists() && !target.isReadable())
+        return Failure{"The file cannot be read, so what only it holds would be lost"};
     const plist existing(file.pathFile);
     file.prefs = std::make_unique<plist>(file.pathFile, content ? *content : existing, existing.isBinary());
-    for (const plistDict::Entry& entry : existing.root().entries())
-        if (const QString key = QString::fromStdString(entry.key); !file.prefs->root().Exists(key))
-            file.prefs->root().put(key, entry.value);
+    file.prefs->root().addMissing(existing.root());
     return file;
 }
 

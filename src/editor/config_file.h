@@ -8,7 +8,7 @@ struct ConfigFile {
     /// working copy goes to `notice`; a file that fails to load gives a damaged `prefs`.
     static ConfigFile open(const QString& path, QString& notice);
     /// For Save As: all of `content`, if there is any, and the root keys that only a file already at `path` has.
-    static ConfigFile saveTarget(const QString& path, const plist* content);
+    static Result<ConfigFile> saveTarget(const QString& path, const plist* content);
 
     /// A save works on a copy, so that one which fails leaves the open document as it was.
     ConfigFile copy() const;

@@ -108,7 +108,10 @@ bool forms::SaveAsAction()
     if (path.isEmpty())
         return false;
     m_app.recentFiles.RecentItems(path);
-    return saveTo(ConfigFile::saveTarget(path, m_file ? m_file->prefs.get() : nullptr));
+    Result<ConfigFile> target = ConfigFile::saveTarget(path, m_file ? m_file->prefs.get() : nullptr);
+    if (!target)
+        MsgBox(this, target.message(), path + " was not saved.");
+    return target && saveTo(std::move(*target));
 }
 
 bool forms::saveTo(ConfigFile target)

@@ -12,4 +12,6 @@ PciPage::PciPage(QWidget* panel) : Page(panel, {6, "pci", "Pci", 435, "panelPciB
     label(FakeIDbox, "Label73", {493, 157, 66, 20}, "XHCI").centred().names(XHCIfakeid);
 
     deviceproperties->setAccessibleName(box->title());
+    // The text is one long word, in which looking for breaks takes quadratic time.
+    deviceproperties->setWordWrapMode(QTextOption::WrapAnywhere);
 }

@@ -92,7 +92,8 @@ void plist::setRoot(std::unique_ptr<plistDict> root)
 
 QString plist::workingCopy() const
 {
-    return folders::temporary(QFileInfo(m_savePath).fileName() + " temp");
+    constexpr qsizetype longestStem = 60; // Leaves room within the longest name that a file may have.
+    return folders::temporary(QFileInfo(m_savePath).fileName().left(longestStem) + " temp");
 }
 
 Failure plist::fail(const QString& message)

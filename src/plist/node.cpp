@@ -2,6 +2,8 @@
 
 #include "plist/document.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <charconv>
 
@@ -133,6 +135,17 @@ void plistDict::put(const QString& key, plistValue value)
 void plistDict::append(plistValue value)
 {
     add(std::to_string(count()), std::move(value), SearchMark::None);
+}
+
+void plistDict::addMissing(const plistDict& other)
+{
+    const auto folded = [](const Entry& entry) { return QByteArray::fromStdString(entry.key).toLower(); };
+    QSet<QByteArray> own;
+    for (const Entry& entry : m_entries)
+        own.insert(folded(entry));
+    for (const Entry& entry : other.m_entries)
+        if (!own.contains(folded(entry)))
+            add(entry.key, entry.value, SearchMark::Unvisited);
 }
 
 plistDict* plistDict::child(const QString& key)

@@ -55,6 +55,8 @@ public:
     /// An existing key keeps its place and spelling; a new one goes last.
     void put(const QString& key, plistValue value);
     void append(plistValue value);
+    /// Adds copies of those entries of `other` whose keys this node lacks in any letter case.
+    void addMissing(const plistDict& other);
 
     // Getters. A missing key is first stored with the default.
 

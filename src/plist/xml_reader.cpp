@@ -23,7 +23,8 @@ Result<QByteArray> inUtf8(const QByteArray& content)
 {
     static const QRegularExpression declaration(R"(^\x{FEFF}?\s*<\?xml[^>]*encoding\s*=\s*["']([\w.-]+)["'])");
     const auto marked = QStringConverter::encodingForData(content, u'<');
-    const QByteArray declared = declaration.match(QString::fromLatin1(content.left(200))).captured(1).toLatin1();
+    const QByteArray declared =
+        declaration.match(QString::fromLatin1(content.left(content.indexOf('>')))).captured(1).toLatin1();
     if (marked.value_or(QStringConverter::Utf8) == QStringConverter::Utf8 &&
         (declared.isEmpty() || declared.toUpper().startsWith("UTF")))
         return content;

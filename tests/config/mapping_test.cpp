@@ -21,6 +21,13 @@ TEST_F(Mapping, AChangedValueTakesTheTypeOfItsControlAndTheOthersKeepTheirSpelli
     EXPECT_THAT(contentOf(file), Says("<integer>0x0A</integer>"));
 }
 
+TEST_F(Mapping, UncheckingLeavesATwinKeyUnlessThatWouldCheckTheBoxAgain)
+{
+    openConfig("{'RtVariables': {'MountEFI': True, 'MOUNTEFI': True, 'mountefi': 'mine'}}");
+    click("mountefirt");
+    EXPECT_EQ(saved("RtVariables"), "{'mountefi': 'mine'}");
+}
+
 TEST_F(Mapping, TheTogglesFollowTheFileAndDecideWhatIsSaved)
 {
     openConfig("{'CPU': {'Unshown': 1}, 'Boot': {}}");
@@ -159,6 +166,7 @@ TEST_F(Mapping, BootArgumentsWithoutABoxKeepTheirPlace)
         {"kernel=a,b MKext=m x", {"CheckBox1"}, "x -v MKext=m Kernel=a,b"},
         {"Kernel=k x", {"CheckBox12", "CheckBox13"}, "x MKext="},
         {"-v", {"CheckBox1"}, {}},
+        {QString(40000, 'x') + " y", {"CheckBox1"}, QString(40000, 'x') + " y -v"},
     };
     for (const Case& example : cases) {
         openConfig("{'SystemParameters': {'boot-args': '" + example.stored + "'}}");

@@ -78,14 +78,15 @@ TEST_P(EveryRoute, SavePutsEachSaveInPlace)
 
 TEST_P(EveryRoute, SaveAsCarriesEverythingOverAndKeepsWhatOnlyTheTargetHas)
 {
-    const QString target = place(encoded("{'Boot': {'Other': 1}, 'Devices': {}, 'GUI': {'Theme': 'x'}}"), route());
+    const QString target =
+        place(encoded("{'Boot': {'Other': 1}, 'Devices': {}, 'devices': 1, 'GUI': {'Theme': 'x'}}"), route());
     const QString original = openConfig(before);
     type("qpi", "3");
     willAnswer({target, "Yes"});
     command("SaveasItem");
     type("qpi", "2");
     command("SaveItem");
-    expectSaved(target, "{'Devices': {}, **" + after + '}');
+    expectSaved(target, "{'Devices': {}, 'devices': 1, **" + after + '}');
     EXPECT_EQ(stored(original), value(before));
 }
 
@@ -171,6 +172,12 @@ TEST_F(Saving, SaveAsAsksAboutTheNameWithItsExtensionAndReplacesWhatIsNoPlist)
     willAnswer({path("taken"), "No", ""});
     command("SaveasItem");
     EXPECT_EQ(contentOf(target), "no property list");
+    const auto mode = QFile::permissions(target);
+    QFile::setPermissions(target, QFile::WriteOwner);
+    willAnswer({target, "Yes"});
+    command("SaveasItem");
+    EXPECT_THAT(said(), Says("cannot be read"));
+    QFile::setPermissions(target, mode);
     willAnswer({path("taken"), "Yes"});
     command("SaveasItem");
     EXPECT_EQ(stored(target), value(after));
