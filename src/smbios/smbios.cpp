@@ -31,6 +31,13 @@ const MacModel* chosenIn(const QComboBox& menu, const QList<MacModel>& models)
     return menu.currentIndex() < 0 ? nullptr : &models.at(menu.currentIndex());
 }
 
+// A field that the sheet knows nothing about must not erase what the configuration holds.
+void copyIfFilled(const TextField& from, TextField& to)
+{
+    if (!from.text().isEmpty())
+        to.setText(from.text());
+}
+
 void showAsWrong(TextField& field, bool isWrong)
 {
     field.setBackColor(isWrong ? look::warning : Qt::white);
@@ -64,6 +71,9 @@ smbios::smbios(SmbiosPage& page) : Sheet(page.window(), "smbios", "SMBIOS"), m_p
     Event_Open();
     connect(PopupMenu1, &QComboBox::currentIndexChanged, this, &smbios::PopupMenu1_Change);
     connect(PopupMenu2, &QComboBox::currentIndexChanged, this, &smbios::PopupMenu2_Change);
+    for (QComboBox* menu : {PopupMenu1, PopupMenu2})
+        connect(menu, &QComboBox::currentIndexChanged, this,
+                [this] { generate->setEnabled(premadeModel() || serialModel()); });
     for (QComboBox* menu : {PopupMenu3, PopupMenu4})
         connect(menu, &QComboBox::currentIndexChanged, this, &smbios::UpdateSerial);
     for (TextField* field : {week, unit})
@@ -126,8 +136,7 @@ void smbios::Event_Open()
         });
     fill(*PopupMenu1, m_table.premade);
     fill(*PopupMenu2, m_table.serials);
-    week->setText(randomWeek());
-    unit->setText(randomUnit());
+    generate->setEnabled(false);
 }
 
 const MacModel* smbios::premadeModel() const
@@ -175,6 +184,12 @@ void smbios::PopupMenu2_Change()
     if (!model)
         return;
     product->setText(model->product);
+    // The serial so far is another model's, and must not stay if no new one can be composed.
+    newserial->clear();
+    if (week->text().isEmpty())
+        week->setText(randomWeek());
+    if (unit->text().isEmpty())
+        unit->setText(randomUnit());
     if (!mismatch)
         BevelButton1->setFocus();
     for (const SerialLocation& location : locationsFor(model->code))
@@ -215,7 +230,9 @@ void smbios::okbutton_Action()
         return;
     if (answer == MessageDialog::Action)
         copyAllData();
-    m_page.serialnumber->setText(newserial->text());
+    copyIfFilled(*newserial, *m_page.serialnumber);
+    // Or the save would leave out what was copied.
+    m_page.sectionToggle->setChecked(true);
     m_page.window()->setWindowModified(true);
     accept();
 }
@@ -229,7 +246,7 @@ void smbios::copyAllData()
         {sysver, m_page.version},
     };
     for (const auto& [from, to] : copies)
-        to->setText(from->text());
+        copyIfFilled(*from, *to);
     m_page.init_imagewell(family->text());
 
     if (const MacModel* model = premadeModel() ? premadeModel() : serialModel()) {

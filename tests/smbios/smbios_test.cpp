@@ -88,6 +88,22 @@ TEST_F(Smbios, TheWarningShowsWhileTheTwoModelsDiffer)
     EXPECT_EQ(shown("serialnumber") + shown("prodname"), serial);
 }
 
+TEST_F(Smbios, EmptyFieldsEraseNothingAndWhatIsCopiedIsSaved)
+{
+    openConfig("{}");
+    type("family", "Mine");
+    type("serialnumber", "mine");
+    click("BevelButton1");
+    choose("PopupMenu2", "iMac4,1");
+    type("week", "99");
+    choose("PopupMenu2", "iMac4,2");
+    EXPECT_EQ(shown("newserial"), "");
+    willAnswer({"Copy all data"});
+    click("okbutton");
+    EXPECT_EQ(saved("SMBIOS/Family") + saved("SMBIOS/SerialNumber") + saved("SMBIOS/ProductName"),
+              "'Mine''mine''iMac4,2'");
+}
+
 TEST_F(Smbios, TheXButtonErasesOrCloses)
 {
     click("BevelButton1");
@@ -106,5 +122,5 @@ TEST_F(Smbios, ADamagedTableGivesAMessageAndEmptyMenus)
     click("BevelButton1");
     EXPECT_TRUE(eventually([this] { return said().contains("could not be read"); }));
     EXPECT_EQ(control<QComboBox>("PopupMenu1").count(), 0);
-    click("generate");
+    EXPECT_FALSE(control("generate").isEnabled());
 }
