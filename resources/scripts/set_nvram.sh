@@ -8,9 +8,9 @@ theme=$1
 
 if [ -z "$theme" ] || [ "$(printf %s "$theme" | LC_ALL=C tr -cd ' -~')" != "$theme" ]; then
     echo "Error: the boot loader takes only a theme name in plain ASCII."
-elif nvram=$(command -v nvram); then
+elif command -v nvram >/dev/null; then
     # The command reads %XX as a byte.
-    answer_as_root "$nvram" "Clover.Theme=$(printf %s "$theme" | sed 's/%/%25/g')"
+    answer_as_root nvram "Clover.Theme=$(printf %s "$theme" | sed 's/%/%25/g')"
 elif variables=$(findmnt -fn -t efivarfs -o TARGET) && [ -n "$variables" ]; then
     answer_as_root /bin/sh "$here/write_efi_variable.sh" \
         "$variables/Clover.Theme-7c436110-ab2a-4bbb-a880-fe41995c9f82" "$theme"

@@ -21,6 +21,12 @@
 #include <QMenuBar>
 #include <QScopedValueRollback>
 
+namespace {
+
+constexpr std::chrono::milliseconds dialogPoll(100);
+
+} // namespace
+
 void Application::prepareProcess()
 {
     QApplication::setApplicationName("Ombrelin");
@@ -178,7 +184,7 @@ void Application::Quit()
 {
     // An update can end while the user is in the middle of another question, the close prompt for one.
     if (isDialogUp())
-        return QTimer::singleShot(100, this, &Application::Quit);
+        return QTimer::singleShot(dialogPoll, this, &Application::Quit);
     if (const QScopedValueRollback closing(m_isClosingEditor, true); !m_editor || m_editor->close())
         emit finished();
 }
@@ -192,6 +198,9 @@ void Application::_themeItem_Action()
 
 void Application::open(const QString& status)
 {
+    // A download can end while a question is up, which the new sheet would cover or the old one take along.
+    if (m_themes && isDialogUp())
+        return QTimer::singleShot(dialogPoll, m_themes, [this, status] { open(status); });
     if (m_themes)
         m_themes->reject();
     if (!m_editor)
@@ -199,7 +208,7 @@ void Application::open(const QString& status)
     m_themes = new themes(m_app, m_editor, status, m_surroundings.themesPatience);
     m_app.finestra = App::WindowThemes;
     followModality(m_themes);
-    connect(m_themes, &themes::themeChosen, m_editor->pages.gui.theme, &TextField::setText);
+    connect(m_themes, &themes::themeChosen, m_editor, &forms::setTheme);
     connect(m_themes, &themes::outdated, this, &Application::open);
     connect(m_themes, &themes::finished, this, [this] {
         std::exchange(m_themes, nullptr)->disconnect(this);

@@ -142,6 +142,12 @@ void ListBox::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hi
         EditCell(next.row(), next.column());
 }
 
+void ListBox::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        QTreeView::mouseDoubleClickEvent(event);
+}
+
 void ListBox::keyPressEvent(QKeyEvent* event)
 {
     const QModelIndex cell = currentIndex();

@@ -91,6 +91,12 @@ void forms::bind(ConfigFile file)
     emit documentChanged();
 }
 
+void forms::setTheme(const QString& name)
+{
+    pages.gui.theme->setText(name);
+    pages.gui.sectionToggle->setChecked(true);
+}
+
 void forms::finishEditing()
 {
     for (ListBox* list : content->findChildren<ListBox*>())

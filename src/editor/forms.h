@@ -22,6 +22,9 @@ public:
     /// Empty for a new document.
     QString navigationpath() const { return m_file ? m_file->navigationpath : QString(); }
 
+    /// Also switches the section on, or the save would leave the theme out.
+    void setTheme(const QString& name);
+
     /// Each tells the user of whatever goes wrong, and is true only if all that the pages show is now in the file.
     bool SaveActions();
     bool SaveAsAction();

@@ -5,6 +5,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <optional>
+
+#include <unistd.h>
+
 namespace {
 
 QString& executableFolder()
@@ -37,8 +41,11 @@ void folders::setExecutableFolder(const QString& folder)
 
 QString folders::temporary(const QString& name)
 {
-    static const QTemporaryDir folder(QDir::temp().filePath("ombrelin-XXXXXX"));
-    return folder.filePath(name);
+    static std::optional<QTemporaryDir> folder;
+    // A cleaner may remove it during a long run, and then anyone could take its name.
+    if (!folder || QFileInfo(folder->path()).ownerId() != geteuid())
+        folder.emplace(QDir::temp().filePath("ombrelin-XXXXXX"));
+    return folder->filePath(name);
 }
 
 QString folders::preferences(const QString& name)

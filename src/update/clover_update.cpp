@@ -6,7 +6,6 @@
 #include "shell/scripts.h"
 #include "shell/texts.h"
 
-#include <QPointer>
 #include <QTimer>
 
 using namespace std::chrono_literals;
@@ -28,8 +27,6 @@ void CloverUpdate::startcheck_Action()
 {
     const QString answer = check_update();
     spin->hide();
-    // The themes sheet, and this one with it, can be replaced while a message is up.
-    const QPointer alive(this);
     if (!isNetworkAvailable()) {
         MsgBox(this, Texts::kNoconnection());
     } else if (isError(answer)) {
@@ -38,6 +35,5 @@ void CloverUpdate::startcheck_Action()
         if (const Status launched = launchBundledApp("Tarsiel.app"); !launched)
             MsgBox(this, launched.message());
     }
-    if (alive)
-        accept();
+    accept();
 }

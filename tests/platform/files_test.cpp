@@ -46,8 +46,9 @@ TEST_F(Platform, CopiesAFolderTree)
     EXPECT_FALSE(CopyFileorFolder(path("from/missing"), path("Desktop")));
 }
 
-TEST_F(Platform, TheTemporaryFolderIsPrivate)
+TEST_F(Platform, TheTemporaryFolderIsPrivateEvenAfterACleanerRemovedIt)
 {
+    ASSERT_TRUE(QDir(folders::temporary({})).removeRecursively());
     struct stat folder {};
     ASSERT_EQ(stat(qPrintable(folders::temporary({})), &folder), 0);
     EXPECT_EQ(folder.st_mode & 0777, 0700U);

@@ -5,6 +5,7 @@
 #include "themes/preview.h"
 #include "themes/unpacking.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QDirIterator>
 
@@ -91,7 +92,7 @@ using Unpacking = Sandbox;
 TEST_F(Themes, AThemeGoesFromTheDatabaseToTheVolumeTheNvramAndTheConfiguration)
 {
     QDir().mkpath(path("Volumes/Boot/EFI/CLOVER/themes"));
-    openConfig("{'GUI': {'Theme': 'old'}}");
+    openConfig("{'Boot': {}}");
     openSheet();
     EXPECT_EQ(shown("Status"), "Ready");
     EXPECT_EQ(rows("ListThemes"), (QStringList{"", "Night"}));
@@ -113,6 +114,22 @@ TEST_F(Themes, AThemeGoesFromTheDatabaseToTheVolumeTheNvramAndTheConfiguration)
     EXPECT_EQ(saved("GUI/Theme"), "'Night'");
     openSheet();
     EXPECT_EQ(server.requests.count("/db"), 1);
+}
+
+TEST_F(Themes, ADownloadThatEndsDuringAQuestionWaitsForItsAnswer)
+{
+    openSheet();
+    clickCell("ListThemes", 1, 0);
+    click("download");
+    const QPointer sheet = window("themes");
+    const QPointer question = new QDialog(sheet);
+    question->open();
+    ASSERT_TRUE(
+        eventually([this] { return QFile::exists(path(themesFolder + "/Night")) && !window("ZipProgressWin"); }));
+    ASSERT_TRUE(question && question->isVisible() && sheet == window("themes"));
+    EXPECT_FALSE(item("LoadConfigItem").isEnabled());
+    question->reject();
+    EXPECT_TRUE(statusSays("Applied theme in the directory"));
 }
 
 TEST_F(Themes, OneThemesComponentsAreNeverSavedIntoAnother)
