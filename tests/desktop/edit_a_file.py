@@ -92,11 +92,15 @@ def main(cmake, build, root):
         for path in (root, home, config.parent, config):
             os.chown(path, NOBODY, NOBODY)
 
+    known_leaks = home / "known-leaks"
+    known_leaks.write_text("leak:libdbus-1.so\n")  # Its own, when Qt looks for the desktop's message bus.
+    known_leaks.chmod(0o644)
     server = ["Xvfb", "-displayfd", "1", "-screen", "0", "1280x900x24", "-noreset"]
     with running(server, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True) as xvfb:
         environment = {"PATH": os.environ["PATH"], "LANG": "C.UTF-8", "DISPLAY": f":{xvfb.stdout.readline().strip()}",
                        "HOME": str(home), "XDG_RUNTIME_DIR": str(home), "TMPDIR": str(home), "OMBRELIN_UPDATE_URL": "",
-                       "ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "")}
+                       "ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", ""),
+                       "LSAN_OPTIONS": f"print_suppressions=0:suppressions={known_leaks}"}
         desktop = Desktop(environment)
         with running(["openbox"], env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **user):
             wait_for(lambda: desktop.xdotool("get_num_desktops"), "the window manager")
