@@ -3,6 +3,7 @@
 set -u
 . "$(dirname "$0")/rights.sh"
 
+# One name a line.
 efi_partitions() {
     if is_macos; then
         diskutil list | awk '$2 == "EFI" { print $NF }'
@@ -19,10 +20,13 @@ mount_partition() {
     fi
 }
 
-mounted=false
-for partition in $(efi_partitions); do
-    if mount_partition "$partition" >&2; then
-        mounted=true
-    fi
-done
-echo "$mounted"
+# Each line is one name as it stands. The commands read nothing of the list.
+efi_partitions | {
+    mounted=false
+    while IFS= read -r partition; do
+        if [ -n "$partition" ] && mount_partition "$partition" </dev/null >&2; then
+            mounted=true
+        fi
+    done
+    echo "$mounted"
+}

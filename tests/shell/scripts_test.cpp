@@ -90,6 +90,16 @@ TEST_F(Scripts, TheEfiPartitionIsFoundByItsType)
     EXPECT_EQ(mount_efi(), "false");
 }
 
+TEST_F(Scripts, APartitionsNameIsTakenWhole)
+{
+    put("disk1", "");
+    put("disk2", "");
+    standIn("lsblk", R"(echo "$HOME/disk* c12a7328-f81f-11d2-ba4b-00a0c93ec93b")");
+    logged("udisksctl");
+    EXPECT_EQ(mount_efi(), "true");
+    EXPECT_EQ(log(), "udisksctl mount --block-device " + path("disk*").toUtf8() + '\n');
+}
+
 TEST_F(Scripts, TheThemeReachesNvramAndIsReadBack)
 {
     EXPECT_TRUE(isError(set_nvram("metal")));
