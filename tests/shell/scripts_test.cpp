@@ -132,9 +132,36 @@ TEST_F(Scripts, TheCheckComparesRevisionsOrSaysThatItCannotTell)
     logged("curl", "printf https://host/releases/tag/5160");
     EXPECT_EQ(check_update(), "25160");
     EXPECT_THAT(log(), Says("--max-time"));
-    for (const auto& [installed, answer] : {std::pair("999", "1999,5160"), {"5160", "0"}, {"5161", "0"}}) {
-        put("Volumes/My EFI/EFI/CLOVER/CLOVERX64.efi",
-            QByteArray("\0\xFF", 2) + "Clover revision: " + installed + '\0');
-        EXPECT_EQ(check_update(), answer);
+
+    // Revisions that the shell's arithmetic cannot hold are no release to offer. "Error" stands for any such answer.
+    const QString loaders = path("Volumes/My EFI/EFI/CLOVER/");
+    struct Case {
+        const char* newest;
+        const char* x64;
+        const char* ia32;
+        const char* answer;
+    };
+    for (const auto& [newest, x64, ia32, answer] : std::initializer_list<Case>{
+             {"5160", "999", nullptr, "1999,5160"},
+             {"5160", "5160", nullptr, "0"},
+             {"5160", "5161", nullptr, "0"},
+             {"5160", "5159", nullptr, "15159,5160"},
+             {"5160", "00999", nullptr, "100999,5160"},
+             {"5160", nullptr, "5159", "15159,5160"},
+             {"5160", "5160", "5159", "0"},
+             {"9223372036854775807", "5160", nullptr, "15160,9223372036854775807"},
+             {"9223372036854775808", "5160", nullptr, "Error"},
+             {"51600000000000000000000", "5160", nullptr, "Error"},
+             {"5160", "99999999999999999999", nullptr, "Error"},
+             {"5160", "9223372036854775808", nullptr, "Error"},
+         }) {
+        standIn("curl", "printf https://host/releases/tag/" + QByteArray(newest));
+        for (const auto& [name, revision] : {std::pair("CLOVERX64.efi", x64), {"CLOVERIA32.efi", ia32}}) {
+            QFile::remove(loaders + name);
+            if (revision)
+                put(loaders + name, QByteArray("\0\xFF", 2) + "Clover revision: " + revision + '\0');
+        }
+        const QString said = check_update();
+        EXPECT_EQ(isError(said) ? "Error" : said, QString(answer)) << newest << ' ' << x64 << ' ' << ia32;
     }
 }
