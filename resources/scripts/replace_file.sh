@@ -9,7 +9,14 @@ target=$2
 owner_of() { stat -c %u:%g "$1" 2>/dev/null || stat -f %u:%g "$1"; }
 mode_of() { stat -c %a "$1" 2>/dev/null || stat -f %Lp "$1"; }
 
-[ ! -L "$target" ] || target=$(readlink -f "$target")
+if [ -L "$target" ]; then
+    # The shell drops every newline at the end of a command's output, and a name may end in some: the mark keeps them.
+    if ! target=$(readlink -f "$target" && echo /) || [ "$target" = / ]; then
+        printf 'the link %s leads nowhere.\n' "$2" >&2
+        exit 1
+    fi
+    target=${target%?/}
+fi
 if [ -e "$target" ] && [ ! -f "$target" ]; then
     printf '%s is not a file.\n' "$target" >&2
     exit 1

@@ -68,6 +68,24 @@ TEST_F(Scripts, ACopyThatFailsLeavesTheTargetAndNothingElse)
     EXPECT_EQ(namesIn(path("efi")), QStringList{"config.plist"});
 }
 
+TEST_F(Scripts, ALinkLeadsTheCopyToItsOwnTargetWhateverTheNames)
+{
+    for (const auto& [link, target] :
+         {std::pair("link", "config.plist\n"), {"link", "config.plist\n\n"}, {"link\n", "config.plist\n"}}) {
+        QDir(path("efi")).removeRecursively();
+        const QString decoy = put("efi/config.plist", "decoy");
+        QFile::link(put(QString("efi/") + target, "old"), path(link));
+        EXPECT_EQ(copy_config(put("copy", "new"), path(link)), "Completed");
+        EXPECT_EQ(contentOf(path("efi/") + target), "new");
+        EXPECT_EQ(contentOf(decoy), "decoy");
+        EXPECT_EQ(namesIn(path("efi")).size(), 2);
+        EXPECT_TRUE(QFileInfo(path(link)).isSymLink());
+        QFile::remove(path(link));
+    }
+    QFile::link(path("loop"), path("loop"));
+    EXPECT_EQ(copy_config(put("copy", "new"), path("loop")), "Error: the link " + path("loop") + " leads nowhere.");
+}
+
 TEST_F(Scripts, TheEfiPartitionIsFoundByItsType)
 {
     EXPECT_EQ(mount_efi(), "false");
