@@ -141,6 +141,30 @@ TEST_F(Scripts, TheThemeReachesNvramAndIsReadBack)
     EXPECT_EQ(nvramVariable("Clover.Theme"), "100%");
 }
 
+TEST_F(Scripts, AFailureIsTakenForRefusedRightsOnlyWhenRightsWereAskedFor)
+{
+    const QString refused = "Error: the rights of an administrator were not granted.";
+    struct Case {
+        const char* id;
+        const char* pkexec;
+        const char* nvram;
+        QString answer;
+    };
+    for (const auto& [id, pkexec, nvram, answer] : std::initializer_list<Case>{
+             {"echo 1000", "exit 126", "", refused},
+             {"echo 1000", "exit 127", "", refused},
+             {"echo 1000", R"(exec "$@")", "exit 1", "Error: the command failed with status 1, without saying why."},
+             {"echo 1000", R"(exec "$@")", "echo Permission denied >&2; exit 126", "Error: Permission denied"},
+             {"echo 0", "exit 126", "exit 126", "Error: the command failed with status 126, without saying why."},
+             {"echo 0", "exit 126", "", "Completed"},
+         }) {
+        standIn("id", id);
+        standIn("pkexec", pkexec);
+        standIn("nvram", nvram);
+        EXPECT_EQ(set_nvram("metal"), answer) << id << ' ' << pkexec << ' ' << nvram;
+    }
+}
+
 TEST_F(Scripts, TheCheckComparesRevisionsOrSaysThatItCannotTell)
 {
     EXPECT_TRUE(isError(check_update()));
