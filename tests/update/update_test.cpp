@@ -61,6 +61,10 @@ TEST(Versions, AreJudgedByTheFirstLineAndTheNumberOfLines)
     const std::pair<const char*, const char*> cases[] = {
         {"2.9.1", "2.9.1 with log"},
         {" 2.10\r\n\n", "2.10 with log"},
+        {"3", "3 with log"},
+        {"2", "none"},
+        {"2.9\n3", "none"},
+        {"2.9\n3\n3", "3"},
         {"3.0.0\r3.0.1", "3.0.1 with log"},
         {"2.9.0", "none"},
         {"2.9.0.1", "none"},
