@@ -47,6 +47,7 @@ HttpGet::HttpGet(const HttpRequest& request) : m_request(request)
     m_reply = m_network.get(get);
     connect(m_reply, &QNetworkReply::requestSent, this, &HttpGet::connected);
     connect(m_reply, &QNetworkReply::redirected, this, &HttpGet::follow);
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, &HttpGet::judgeAnnouncedLength);
     connect(m_reply, &QNetworkReply::readyRead, this, &HttpGet::receive);
     connect(m_reply, &QNetworkReply::finished, this, [this] {
         receive();
@@ -72,6 +73,13 @@ void HttpGet::follow(const QUrl& url)
     emit m_reply->redirectAllowed();
 }
 
+void HttpGet::judgeAnnouncedLength()
+{
+    const bool isWanted = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == statusOk;
+    if (isWanted && m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > m_request.largestBody)
+        finish(m_request.tooLarge);
+}
+
 void HttpGet::receive()
 {
     if (m_isOver)
@@ -82,7 +90,10 @@ void HttpGet::receive()
         return;
     m_received += bytes.size();
 
-    if (!m_request.sink || m_result.status != statusOk) {
+    const bool intoSink = m_request.sink && m_result.status == statusOk;
+    if (m_result.status == statusOk && m_received > m_request.largestBody) {
+        finish(m_request.tooLarge);
+    } else if (!intoSink) {
         m_result.body += bytes;
         if (m_received > largestBodyInMemory)
             finish("The answer is too large");

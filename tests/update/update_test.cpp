@@ -151,6 +151,7 @@ TEST_F(Update, AFailedDownloadIsReportedAndLeavesNoFile)
         {[&] { server.serve(packagePath + ".sha256", "", 404); }, "checksum did not arrive"},
         {[&] { server.serve(packagePath + ".sha256", "<html>"); }, "no checksum"},
         {[&] { server.serveRaw(packagePath, "HTTP/1.1 200 OK\r\nContent-Length: 99\r\n\r\nshort"); }, "closed"},
+        {[&] { server.serveLarge(packagePath, 10, PackageDownload::largest + 1); }, "larger than 512 MB"},
         {[&] { server.redirect(packagePath, "http://127.0.0.1:1/"); }, "refused"},
         {[&] { server.redirect(packagePath, "http://updates.invalid/"); }, "not allowed"},
     };
