@@ -10,6 +10,7 @@ namespace {
 constexpr int statusOk = 200;
 constexpr int firstErrorStatus = 400;
 constexpr qint64 largestBodyInMemory = 32 << 20;
+constexpr qint64 readAhead = 1 << 20;
 
 bool isLoopback(const QUrl& url)
 {
@@ -45,6 +46,8 @@ HttpGet::HttpGet(const HttpRequest& request) : m_request(request)
     get.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     get.setRawHeader("Accept-Encoding", "identity");
     m_reply = m_network.get(get);
+    // The network is read only as fast as the body is taken, so that a bound stops it where it is reached.
+    m_reply->setReadBufferSize(readAhead);
     connect(m_reply, &QNetworkReply::requestSent, this, &HttpGet::connected);
     connect(m_reply, &QNetworkReply::redirected, this, &HttpGet::follow);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &HttpGet::judgeAnnouncedLength);
