@@ -8,7 +8,20 @@
 #include "shell/texts.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+
+namespace {
+
+/// Many accounts have no Desktop folder, so it is made when something is put there. A failure shows in the write.
+QString madeDesktop()
+{
+    const QString folder = folders::desktop({});
+    QDir().mkpath(folder);
+    return folder;
+}
+
+} // namespace
 
 QString provideSampleConfig(QWidget* parent)
 {
@@ -24,7 +37,7 @@ QString provideSampleConfig(QWidget* parent)
                                  .cancel = Texts::kNo()};
     if (question.ShowModal(parent) != MessageDialog::Action)
         return {};
-    const Status copied = CopyFileorFolder(folders::resource(name), folders::desktop({}));
+    const Status copied = CopyFileorFolder(folders::resource(name), madeDesktop());
     if (copied)
         return sample;
     MsgBox(parent, "The sample could not be copied to " + sample + '.', copied.message());
@@ -46,7 +59,7 @@ QString generateConfig(QWidget* parent, const QString& generator)
         MsgBox(parent, Texts::kNotfoundgenerate(), outcome.errors);
         return {};
     }
-    QString generated = folders::desktop("config-generate.plist");
+    QString generated = QDir(madeDesktop()).filePath("config-generate.plist");
     const Result<XmlPlist> config = readXmlPlist(outcome.output);
     const Status written = config ? writeFileSafely(generated, outcome.output)
                                   : Failure{"The tool printed no property list: " + config.message()};

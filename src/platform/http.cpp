@@ -10,6 +10,7 @@ namespace {
 constexpr int statusOk = 200;
 constexpr int firstErrorStatus = 400;
 constexpr qint64 largestBodyInMemory = 32 << 20;
+constexpr qint64 readAhead = 1 << 20;
 
 bool isLoopback(const QUrl& url)
 {
@@ -45,8 +46,11 @@ HttpGet::HttpGet(const HttpRequest& request) : m_request(request)
     get.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     get.setRawHeader("Accept-Encoding", "identity");
     m_reply = m_network.get(get);
+    // The network is read only as fast as the body is taken, so that a bound stops it where it is reached.
+    m_reply->setReadBufferSize(readAhead);
     connect(m_reply, &QNetworkReply::requestSent, this, &HttpGet::connected);
     connect(m_reply, &QNetworkReply::redirected, this, &HttpGet::follow);
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, &HttpGet::judgeAnnouncedLength);
     connect(m_reply, &QNetworkReply::readyRead, this, &HttpGet::receive);
     connect(m_reply, &QNetworkReply::finished, this, [this] {
         receive();
@@ -72,6 +76,13 @@ void HttpGet::follow(const QUrl& url)
     emit m_reply->redirectAllowed();
 }
 
+void HttpGet::judgeAnnouncedLength()
+{
+    const bool isWanted = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == statusOk;
+    if (isWanted && m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > m_request.largestBody)
+        finish(m_request.tooLarge);
+}
+
 void HttpGet::receive()
 {
     if (m_isOver)
@@ -82,7 +93,10 @@ void HttpGet::receive()
         return;
     m_received += bytes.size();
 
-    if (!m_request.sink || m_result.status != statusOk) {
+    const bool intoSink = m_request.sink && m_result.status == statusOk;
+    if (m_result.status == statusOk && m_received > m_request.largestBody) {
+        finish(m_request.tooLarge);
+    } else if (!intoSink) {
         m_result.body += bytes;
         if (m_received > largestBodyInMemory)
             finish("The answer is too large");

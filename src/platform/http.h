@@ -27,6 +27,11 @@ struct HttpRequest {
     bool mustBeSecure = false;
     /// Takes the body of a large download as it comes. It must live as long as the request.
     QIODevice* sink = nullptr;
+    /// The most that a body of status 200 may hold, and what the failure says of a larger one. The length that the
+    /// server announces is held against it at once, and so is what arrives, before it goes further. A body in
+    /// memory holds 32 MB at most.
+    qint64 largestBody = 32 << 20;
+    QString tooLarge = "The answer is too large";
 };
 
 /// One GET over HTTP or HTTPS. Certificates are verified, and no redirect leads from HTTPS to plain HTTP.
@@ -54,6 +59,7 @@ private:
 
     bool mayGoTo(const QUrl& url) const;
     void follow(const QUrl& url);
+    void judgeAnnouncedLength();
     void receive();
     void finish(const QString& error);
     QString failureOfReply() const;

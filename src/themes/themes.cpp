@@ -10,12 +10,23 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QMenuBar>
+#include <QStorageInfo>
 
 namespace {
 
 QString archivePath()
 {
     return folders::temporary("theme.zip");
+}
+
+/// The most that a theme archive for `themesFolder` may hold, and what is said of a larger one.
+std::pair<qint64, QString> archiveBound(const QString& themesFolder, const QString& volumeName)
+{
+    const QStorageInfo volume(themesFolder);
+    if (volume.isValid() && volume.bytesAvailable() < themes::largestArchive)
+        return {volume.bytesAvailable(), "The theme archive is larger than the room left on " + volumeName};
+    return {themes::largestArchive,
+            "The theme archive is larger than " + QString::number(themes::largestArchive >> 20) + " MB"};
 }
 
 } // namespace
@@ -137,7 +148,12 @@ void themes::startDownload(bool applies)
     setBusy(true);
     Status->setText(App::kContactingserver());
     const Job job{entry.name, themesFolderOf(m_app.popupChoice), applies};
-    m_download = HttpGet::start({.url = entry.zip, .timeLimit = m_timeLimit, .sink = m_archive.get()});
+    const auto [largest, tooLarge] = archiveBound(job.themesFolder, listavolumi->currentText());
+    m_download = HttpGet::start({.url = entry.zip,
+                                 .timeLimit = m_timeLimit,
+                                 .sink = m_archive.get(),
+                                 .largestBody = largest,
+                                 .tooLarge = tooLarge});
     connect(m_download.get(), &HttpGet::connected, this, [this] { Status->setText(App::kConnectionestablished()); });
     connect(m_download.get(), &HttpGet::progress, this, &themes::showReceiving);
     connect(m_download.get(), &HttpGet::finished, this, [this, job](const HttpReply& reply) {

@@ -18,6 +18,9 @@ class themes : public Sheet {
     Q_OBJECT
 
 public:
+    /// The largest theme archive that is downloaded, unless the chosen volume has less room left.
+    static constexpr qint64 largestArchive = 64 << 20;
+
     /// A server that is silent for `timeLimit` has failed.
     themes(App& app, QWidget* parent, const QString& status, std::chrono::milliseconds timeLimit);
 

@@ -44,7 +44,12 @@ void PackageDownload::fetchPackage(const HttpReply& sums)
     if (!m_file->open(QIODevice::WriteOnly))
         return finish(m_file->errorString());
 
-    m_request = HttpGet::start({.url = m_url, .timeLimit = m_silenceLimit, .mustBeSecure = true, .sink = m_file.get()});
+    m_request = HttpGet::start({.url = m_url,
+                                .timeLimit = m_silenceLimit,
+                                .mustBeSecure = true,
+                                .sink = m_file.get(),
+                                .largestBody = largest,
+                                .tooLarge = "The package is larger than " + QString::number(largest >> 20) + " MB"});
     connect(m_request.get(), &HttpGet::progress, this, &PackageDownload::progress);
     connect(m_request.get(), &HttpGet::finished, this, [this](const HttpReply& reply) {
         finish(reply.ok() && m_file->digest() != m_digest ? "The package does not match its checksum" : reply.error);

@@ -9,6 +9,9 @@ class PackageDownload : public QObject {
     Q_OBJECT
 
 public:
+    /// A larger package fails as soon as it is announced or has arrived.
+    static constexpr qint64 largest = qint64(512) << 20;
+
     PackageDownload(const QString& url, const QString& target, std::chrono::milliseconds silenceLimit);
     ~PackageDownload() override;
 

@@ -22,7 +22,7 @@ std::array<int, 3> numbersOf(const QVersionNumber& version)
 
 std::optional<UpdateOffer> UpdateAvailable(const QByteArray& versionList, const QVersionNumber& running)
 {
-    static const QRegularExpression versionOrBlank(R"(^(\d{1,9}(\.\d{1,9})+)?$)");
+    static const QRegularExpression versionOrBlank(R"(^(\d{1,9}(\.\d{1,9})*)?$)");
     const QStringList lines = linesOf(versionList);
     if (lines.first().isEmpty() ||
         !std::ranges::all_of(lines, [](const QString& line) { return line.contains(versionOrBlank); }))

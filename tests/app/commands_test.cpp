@@ -60,14 +60,19 @@ TEST_F(Commands, TheSampleIsCopiedOnceAndChangesNothingUntilItOpens)
     const QString file = openConfig("{}");
     const QString sample = path("Desktop/config-sample.plist");
     QDir(path("Desktop")).removeRecursively();
-    for (const char* answer : {"No", "Yes"}) {
-        willAnswer({answer});
-        command("LoadConfigItem");
-        EXPECT_EQ(editor().navigationpath(), file);
-    }
+    willAnswer({"No"});
+    command("LoadConfigItem");
+    EXPECT_EQ(editor().navigationpath(), file);
+    EXPECT_FALSE(QFileInfo::exists(path("Desktop")));
+
+    put("Desktop", "no folder");
+    willAnswer({"Yes"});
+    command("LoadConfigItem");
+    EXPECT_EQ(editor().navigationpath(), file);
     EXPECT_THAT(said(), Says("could not be copied"));
 
-    QDir().mkdir(path("Desktop"));
+    // Many accounts have no Desktop folder.
+    QFile::remove(path("Desktop"));
     willAnswer({"Yes"});
     command("LoadConfigItem");
     EXPECT_EQ(editor().navigationpath(), sample);
@@ -99,6 +104,11 @@ TEST_F(Commands, AGeneratedConfigurationReplacesTheEarlierOneOnlyOnSuccess)
     willAnswer({"Generate"});
     command("GenerateConfItem");
     EXPECT_EQ(shown("NSPathControl1") + shown("qpi"), generated + '7');
+
+    QDir(path("Desktop")).removeRecursively();
+    willAnswer({"Generate"});
+    command("GenerateConfItem");
+    EXPECT_EQ(stored(generated, "CPU/QPI"), "7");
 }
 
 TEST_F(Commands, TheCalculatorStartsIfItIsInTheBundle)

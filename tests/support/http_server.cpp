@@ -55,6 +55,32 @@ void HttpServer::stall(const QString& path, const QByteArray& body, qsizetype co
     m_rest = body.mid(count);
 }
 
+void HttpServer::serveLarge(const QString& path, qint64 size, std::optional<qint64> announced)
+{
+    m_answers[path] = {head(200, announced ? "Content-Length: " + QByteArray::number(*announced) + "\r\n" : ""), false,
+                       size};
+}
+
+void HttpServer::sendFiller(QTcpSocket* client, qint64 size)
+{
+    sentOfLarge = 0;
+    const auto more = [this, client, size] {
+        static const QByteArray chunk(1 << 20, 'x');
+        // Only as much as the client takes, so that the count tells when it stopped taking.
+        while (client->state() == QAbstractSocket::ConnectedState && client->bytesToWrite() < chunk.size() &&
+               sentOfLarge < size) {
+            const qint64 written = client->write(chunk.left(size - sentOfLarge));
+            if (written <= 0)
+                return;
+            sentOfLarge += written;
+        }
+        if (sentOfLarge == size)
+            client->disconnectFromHost();
+    };
+    QObject::connect(client, &QTcpSocket::bytesWritten, client, more);
+    more();
+}
+
 void HttpServer::resume()
 {
     ASSERT_TRUE(m_waiting);
@@ -69,7 +95,9 @@ void HttpServer::answer(QTcpSocket* client)
     requests << client->readAll().split(' ').value(1);
     const Answer found = m_answers.value(requests.last(), {head(404, lengthOf("Not here")) + "Not here", false});
     client->write(found.bytes);
-    if (found.waits)
+    if (found.filler > 0)
+        sendFiller(client, found.filler);
+    else if (found.waits)
         m_waiting = client;
     else
         client->disconnectFromHost();

@@ -19,19 +19,27 @@ public:
     void redirect(const QString& path, const QString& location);
     /// Sends just these bytes and hangs up.
     void serveRaw(const QString& path, const QByteArray& bytes) { m_answers[path] = {bytes, false}; }
+    /// Sends a body of `size` bytes as fast as the client takes it, and then hangs up. The head announces `announced`
+    /// as its length, or no length.
+    void serveLarge(const QString& path, qint64 size, std::optional<qint64> announced);
     /// Sends the first `count` bytes of the body and keeps the client waiting, until resume().
     void stall(const QString& path, const QByteArray& body, qsizetype count, bool announcesLength = true);
     void resume();
 
     QStringList requests;
+    /// How much of the last large body has gone out.
+    qint64 sentOfLarge = 0;
 
 private:
     struct Answer {
         QByteArray bytes;
         bool waits;
+        /// Bytes that follow, made up.
+        qint64 filler = 0;
     };
 
     void answer(QTcpSocket* client);
+    void sendFiller(QTcpSocket* client, qint64 size);
 
     QHash<QString, Answer> m_answers;
     QPointer<QTcpSocket> m_waiting;

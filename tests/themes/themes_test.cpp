@@ -3,6 +3,7 @@
 #include "support/http_server.h"
 #include "support/program.h"
 #include "themes/preview.h"
+#include "themes/themes.h"
 #include "themes/unpacking.h"
 
 #include <QDialog>
@@ -206,6 +207,30 @@ TEST_F(Themes, AFailedInstallationSetsNothingAndKeepsTheEarlierCopy)
         EXPECT_TRUE(statusSays(qPrintable(reason)));
         EXPECT_EQ(filesBelow(path("Volumes")), QStringList{"EFI/EFI/CLOVER/themes/Night/earlier"});
         EXPECT_TRUE(!QFile::exists(path("nvram")) && !edited() && control("download").isEnabled());
+    }
+}
+
+TEST_F(Themes, AnArchiveLargerThanItsBoundIsStoppedAsItArrives)
+{
+    constexpr qint64 bound = themes::largestArchive;
+    // A file system that reports no room at all.
+    QDir().mkpath(path("Volumes/Full/EFI/CLOVER"));
+    ASSERT_TRUE(QFile::link("/proc/self/fdinfo", path("Volumes/Full/EFI/CLOVER/themes")));
+    const std::tuple<const char*, qint64, std::optional<qint64>, const char*> cases[] = {
+        {"EFI", 10, bound + 1, "larger than 64 MB"},
+        {"EFI", 2 * bound, std::nullopt, "larger than 64 MB"},
+        {"Full", 10, 10, "larger than the room left on Full"},
+    };
+    openSheet();
+    clickCell("ListThemes", 1, 0);
+    for (const auto& [volume, size, announced, reason] : cases) {
+        server.serveLarge("/night.zip", size, announced);
+        choose("listavolumi", volume);
+        click("download");
+        EXPECT_TRUE(statusSays(reason));
+        EXPECT_LT(server.sentOfLarge, bound + bound / 2) << reason;
+        EXPECT_EQ(QDir(folders::temporary({})).entryList({"theme.zip*"}), QStringList()) << reason;
+        EXPECT_EQ(filesBelow(path(themesFolder)), QStringList()) << reason;
     }
 }
 

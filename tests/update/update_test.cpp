@@ -61,6 +61,10 @@ TEST(Versions, AreJudgedByTheFirstLineAndTheNumberOfLines)
     const std::pair<const char*, const char*> cases[] = {
         {"2.9.1", "2.9.1 with log"},
         {" 2.10\r\n\n", "2.10 with log"},
+        {"3", "3 with log"},
+        {"2", "none"},
+        {"2.9\n3", "none"},
+        {"2.9\n3\n3", "3"},
         {"3.0.0\r3.0.1", "3.0.1 with log"},
         {"2.9.0", "none"},
         {"2.9.0.1", "none"},
@@ -147,6 +151,7 @@ TEST_F(Update, AFailedDownloadIsReportedAndLeavesNoFile)
         {[&] { server.serve(packagePath + ".sha256", "", 404); }, "checksum did not arrive"},
         {[&] { server.serve(packagePath + ".sha256", "<html>"); }, "no checksum"},
         {[&] { server.serveRaw(packagePath, "HTTP/1.1 200 OK\r\nContent-Length: 99\r\n\r\nshort"); }, "closed"},
+        {[&] { server.serveLarge(packagePath, 10, PackageDownload::largest + 1); }, "larger than 512 MB"},
         {[&] { server.redirect(packagePath, "http://127.0.0.1:1/"); }, "refused"},
         {[&] { server.redirect(packagePath, "http://updates.invalid/"); }, "not allowed"},
     };
