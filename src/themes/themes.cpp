@@ -93,6 +93,10 @@ void themes::Event_Open()
     listavolumi->setCurrentIndex(std::max(listavolumi->findData(m_app.popupChoice), 0));
     listavolumi_Change();
     ListThemes->setListIndex(m_app.listChoice);
+    // With no row to mark, the list would take its first row as the current one on getting the focus, and Down
+    // would then choose the second.
+    if (ListThemes->ListIndex() < 0)
+        ListThemes->setCurrentIndex({});
     showEntry(false);
     ListThemes->setFocus();
 }

@@ -161,6 +161,48 @@ TEST_F(Themes, OneThemesComponentsAreNeverSavedIntoAnother)
     EXPECT_FALSE(item("SaveItem").isEnabled());
 }
 
+TEST_F(Themes, AThemeFileThatCannotBeReadStaysReportedWhenASoundOneIsRead)
+{
+    put(themesFolder + "/broken/theme.plist", "damaged");
+    put(themesFolder + "/sound/theme.plist", xmlPlist(components));
+    // The boot loader's theme is read as the sheet opens, another one when the user chooses it.
+    const std::pair<QByteArray, std::function<void()>> cases[] = {
+        {"broken", [] {}},
+        {"", [this] { choose("temacorrentePop", "broken"); }},
+    };
+    for (const auto& [current, arrange] : cases) {
+        put("nvram", current);
+        start();
+        openConfig("{}");
+        openSheet();
+        arrange();
+        EXPECT_THAT(shown("Status"), Says("broken/theme.plist: Not a plist file"));
+        choose("temacorrentePop", "sound");
+        EXPECT_TRUE(control("savebutton").isEnabled());
+        EXPECT_THAT(shown("Status"), Says("broken/theme.plist: Not a plist file")) << current.data();
+    }
+}
+
+TEST_F(Themes, DownChoosesTheThemeAfterTheChosenOneOrElseTheFirst)
+{
+    const std::pair<std::function<void()>, int> cases[] = {
+        {[] {}, 0},
+        {[this] {
+             clickCell("ListThemes", 0, 0);
+             click("closebut");
+             openSheet();
+         },
+         1},
+    };
+    for (const auto& [arrange, chosen] : cases) {
+        openSheet();
+        arrange();
+        press("Down");
+        EXPECT_EQ(control<ListBox>("ListThemes").ListIndex(), chosen);
+        click("closebut");
+    }
+}
+
 TEST_F(Themes, ApplyTakesTheThemeOfAChosenConfigurationAndReportsAFailure)
 {
     QDir().mkpath(path(themesFolder + "/Metal"));
