@@ -25,8 +25,16 @@ themes::themes(App& app, QWidget* parent, const QString& status, std::chrono::mi
 {
     arrange();
     Status->setText(status);
-    connect(GroupBox2, &InstalledPanel::said, Status, &QLabel::setText);
+    // A sheet opens with word of the step before it, such as a theme that was installed but not applied; what the
+    // installed themes report meanwhile goes beside that, once.
+    const QMetaObject::Connection opening =
+        connect(GroupBox2, &InstalledPanel::said, this, [this](const QString& report) {
+            if (!Status->text().split('\n').contains(report))
+                Status->setText(Status->text().isEmpty() ? report : Status->text() + '\n' + report);
+        });
     Event_Open();
+    disconnect(opening);
+    connect(GroupBox2, &InstalledPanel::said, Status, &QLabel::setText);
 
     connect(GroupBox2, &InstalledPanel::applyRequested, this, &themes::apply_Action);
     connect(listavolumi, &QComboBox::currentIndexChanged, this, &themes::listavolumi_Change);

@@ -183,6 +183,38 @@ TEST_F(Themes, AThemeFileThatCannotBeReadStaysReportedWhenASoundOneIsRead)
     }
 }
 
+TEST_F(Themes, WhatASheetOpensWithStaysBesideAThemeFileThatCannotBeRead)
+{
+    put(themesFolder + "/broken/theme.plist", "damaged");
+    put("nvram", "broken");
+    put("bundle/Resources/mount_efi.sh", "echo true");
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"Only installed theme in the directory",
+         [this] {
+             openSheet();
+             standIn("pkexec", "exit 126");
+             clickCell("ListThemes", 1, 0);
+             click("download_apply");
+             ASSERT_TRUE(statusSays("Only installed"));
+         }},
+        {"no address",
+         [this] {
+             QFile::remove(folders::temporary("themes_db.plist"));
+             qputenv("OMBRELIN_THEMES_URL", "");
+             openSheet();
+         }},
+    };
+    for (const auto& [before, arrange] : cases) {
+        arrange();
+        const auto reports = testing::ElementsAre(Says(before), Says("broken/theme.plist: Not a plist file"));
+        EXPECT_THAT(shown("Status").split('\n'), reports);
+        // A new sheet in its place says each thing once.
+        command("mountefi");
+        EXPECT_THAT(shown("Status").split('\n'), reports);
+        click("closebut");
+    }
+}
+
 TEST_F(Themes, DownChoosesTheThemeAfterTheChosenOneOrElseTheFirst)
 {
     const std::pair<std::function<void()>, int> cases[] = {
