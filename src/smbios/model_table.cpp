@@ -21,7 +21,7 @@ MacModel modelFrom(const plistDict& entry)
                    .boardType = entry.textOf("SMboardtype"),
                    .chassisType = entry.textOf("SMchassistype"),
                    .chassisAssetTag = entry.textOf("SMchassisassettag"),
-                   .mobile = mobile && mobile->isTrue(),
+                   .mobile = mobile ? std::optional(mobile->isTrue()) : std::nullopt,
                    .code = entry.textOf("Number")};
     if (const plistDict* years = entry.findNode("Years", ValueType::Array))
         for (const plistDict::Entry& year : years->entries())

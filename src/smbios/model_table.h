@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 /// One entry of the model table. A key that the entry lacks is empty here.
 struct MacModel {
     QString show;
@@ -19,7 +21,8 @@ struct MacModel {
     QString boardType;
     QString chassisType;
     QString chassisAssetTag;
-    bool mobile = false;
+    /// None if the entry does not say.
+    std::optional<bool> mobile;
     /// The end of a serial number.
     QString code;
     QStringList years;

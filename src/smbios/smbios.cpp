@@ -31,11 +31,13 @@ const MacModel* chosenIn(const QComboBox& menu, const QList<MacModel>& models)
     return menu.currentIndex() < 0 ? nullptr : &models.at(menu.currentIndex());
 }
 
-// A field that the sheet knows nothing about must not erase what the configuration holds.
-void copyIfFilled(const TextField& from, TextField& to)
+// A value that the sheet or the model lacks must not erase what the configuration holds.
+bool copyIfFilled(const QString& value, TextField& to)
 {
-    if (!from.text().isEmpty())
-        to.setText(from.text());
+    if (value.isEmpty())
+        return false;
+    to.setText(value);
+    return true;
 }
 
 void showAsWrong(TextField& field, bool isWrong)
@@ -184,8 +186,6 @@ void smbios::PopupMenu2_Change()
     if (!model)
         return;
     product->setText(model->product);
-    // The serial so far is another model's, and must not stay if no new one can be composed.
-    newserial->clear();
     if (week->text().isEmpty())
         week->setText(randomWeek());
     if (unit->text().isEmpty())
@@ -195,16 +195,19 @@ void smbios::PopupMenu2_Change()
     for (const SerialLocation& location : locationsFor(model->code))
         PopupMenu3->addItem(location.code + ": " + location.place, location.code);
     PopupMenu4->addItems(model->years);
+    // The serial so far is another model's.
+    UpdateSerial();
 }
 
 void smbios::UpdateSerial()
 {
     showAsWrong(*week, !week->text().isEmpty() && !isValidWeek(week->text()));
     showAsWrong(*unit, !unit->text().isEmpty() && !isValidUnit(unit->text()));
+    // Parts that do not compose leave no serial, or the one of earlier parts would be taken for theirs.
     if (const MacModel* model = serialModel())
-        if (const auto serial = composeSerial({PopupMenu3->currentData().toString(), PopupMenu4->currentText().toInt(),
-                                               week->text(), unit->text(), model->code}))
-            newserial->setText(*serial);
+        newserial->setText(composeSerial({PopupMenu3->currentData().toString(), PopupMenu4->currentText().toInt(),
+                                          week->text(), unit->text(), model->code})
+                               .value_or(QString()));
 }
 
 void smbios::generate_Action()
@@ -228,33 +231,44 @@ void smbios::okbutton_Action()
     const MessageDialog::Answer answer = choice.ShowModal(this);
     if (answer == MessageDialog::Cancel)
         return;
-    if (answer == MessageDialog::Action)
-        copyAllData();
-    copyIfFilled(*newserial, *m_page.serialnumber);
-    // Or the save would leave out what was copied.
-    m_page.sectionToggle->setChecked(true);
-    m_page.window()->setWindowModified(true);
+    bool copied = answer == MessageDialog::Action && copyAllData();
+    copied |= copyIfFilled(newserial->text(), *m_page.serialnumber);
+    // Or the save would leave out what was copied. With nothing copied, the configuration stays as it was.
+    if (copied) {
+        m_page.sectionToggle->setChecked(true);
+        m_page.window()->setWindowModified(true);
+    }
     accept();
 }
 
-void smbios::copyAllData()
+bool smbios::copyAllData()
 {
-    const std::pair<TextField*, TextField*> copies[] = {
-        {product, m_page.prodname}, {family, m_page.family},        {manuf, m_page.manufacturer},
-        {manuf, m_page.boardmanuf}, {manuf, m_page.chassismanuf},   {idboard, m_page.boardid},
-        {biosver, m_page.biosver},  {biosdate, m_page.biosrelease}, {biosven, m_page.biosvendor},
-        {sysver, m_page.version},
+    const MacModel* chosen = premadeModel() ? premadeModel() : serialModel();
+    const MacModel model = chosen ? *chosen : MacModel();
+    const std::pair<QString, TextField*> copies[] = {
+        {product->text(), m_page.prodname},
+        {family->text(), m_page.family},
+        {manuf->text(), m_page.manufacturer},
+        {manuf->text(), m_page.boardmanuf},
+        {manuf->text(), m_page.chassismanuf},
+        {idboard->text(), m_page.boardid},
+        {biosver->text(), m_page.biosver},
+        {biosdate->text(), m_page.biosrelease},
+        {biosven->text(), m_page.biosvendor},
+        {sysver->text(), m_page.version},
+        {model.boardType, m_page.boardtype},
+        {model.chassisType, m_page.chassistype},
+        {model.chassisAssetTag, m_page.chassisasset},
     };
-    for (const auto& [from, to] : copies)
-        copyIfFilled(*from, *to);
-    m_page.init_imagewell(family->text());
-
-    if (const MacModel* model = premadeModel() ? premadeModel() : serialModel()) {
-        m_page.boardtype->setText(model->boardType);
-        m_page.chassistype->setText(model->chassisType);
-        m_page.chassisasset->setText(model->chassisAssetTag);
-        m_page.mobile->setChecked(model->mobile);
+    bool copied = false;
+    for (const auto& [value, to] : copies)
+        copied |= copyIfFilled(value, *to);
+    if (model.mobile) {
+        m_page.mobile->setChecked(*model.mobile);
+        copied = true;
     }
+    m_page.init_imagewell(family->text());
+    return copied;
 }
 
 void smbios::BevelButton1_Action()

@@ -28,7 +28,8 @@ private:
     void UpdateSerial();
     /// Whether the premade model and the serial's model are different products.
     bool showMismatch();
-    void copyAllData();
+    /// Whether it copied anything.
+    bool copyAllData();
     const MacModel* premadeModel() const;
     const MacModel* serialModel() const;
 

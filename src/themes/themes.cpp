@@ -36,8 +36,16 @@ themes::themes(App& app, QWidget* parent, const QString& status, std::chrono::mi
 {
     arrange();
     Status->setText(status);
-    connect(GroupBox2, &InstalledPanel::said, Status, &QLabel::setText);
+    // A sheet opens with word of the step before it, such as a theme that was installed but not applied; what the
+    // installed themes report meanwhile goes beside that, once.
+    const QMetaObject::Connection opening =
+        connect(GroupBox2, &InstalledPanel::said, this, [this](const QString& report) {
+            if (!Status->text().split('\n').contains(report))
+                Status->setText(Status->text().isEmpty() ? report : Status->text() + '\n' + report);
+        });
     Event_Open();
+    disconnect(opening);
+    connect(GroupBox2, &InstalledPanel::said, Status, &QLabel::setText);
 
     connect(GroupBox2, &InstalledPanel::applyRequested, this, &themes::apply_Action);
     connect(listavolumi, &QComboBox::currentIndexChanged, this, &themes::listavolumi_Change);
@@ -104,6 +112,10 @@ void themes::Event_Open()
     listavolumi->setCurrentIndex(std::max(listavolumi->findData(m_app.popupChoice), 0));
     listavolumi_Change();
     ListThemes->setListIndex(m_app.listChoice);
+    // With no row to mark, the list would take its first row as the current one on getting the focus, and Down
+    // would then choose the second.
+    if (ListThemes->ListIndex() < 0)
+        ListThemes->setCurrentIndex({});
     showEntry(false);
     ListThemes->setFocus();
 }

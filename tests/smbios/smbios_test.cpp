@@ -36,7 +36,7 @@ TEST_F(Smbios, EveryModelOfTheTableCanBeGivenASerialForEachOfItsYears)
 
 TEST_F(Smbios, AModelWithANewSerialReachesTheFileAndComesBack)
 {
-    const QString file = openConfig("{'SMBIOS': {'SmUUID': 'mine'}}");
+    const QString file = openConfig("{'SMBIOS': {'SmUUID': 'mine', 'ChassisAssetTag': 'mine'}}");
     click("BevelButton1");
     EXPECT_FALSE(item("themeItem").isEnabled());
     choose("PopupMenu1", "MacBookPro8,1");
@@ -48,6 +48,8 @@ TEST_F(Smbios, AModelWithANewSerialReachesTheFileAndComesBack)
     type("unit", "ab1");
     type("week", "0");
     EXPECT_EQ(control("week").palette().base().color(), look::warning);
+    EXPECT_EQ(shown("newserial"), "");
+    type("week", "27");
     EXPECT_EQ(shown("newserial"), "C17J1AB1DH2G");
 
     willAnswer({"Cancel", "Copy all data"});
@@ -61,9 +63,10 @@ TEST_F(Smbios, AModelWithANewSerialReachesTheFileAndComesBack)
     open(file);
     QStringList page;
     for (const char* name :
-         {"prodname", "serialnumber", "chassismanuf", "boardtype", "chassistype", "mobile", "smuuid"})
+         {"prodname", "serialnumber", "chassismanuf", "boardtype", "chassistype", "mobile", "smuuid", "chassisasset"})
         page << shown(name);
-    EXPECT_EQ(page.join('|'), "MacBookPro8,1|C17J1AB1DH2G|Apple Inc.|10|10|on|mine");
+    // The model has no asset tag, so the configuration's stays.
+    EXPECT_EQ(page.join('|'), "MacBookPro8,1|C17J1AB1DH2G|Apple Inc.|10|10|on|mine|mine");
     EXPECT_EQ(control<Canvas>("ImageWell1").pictureName(), "macbookpro.png");
 }
 
@@ -102,6 +105,89 @@ TEST_F(Smbios, EmptyFieldsEraseNothingAndWhatIsCopiedIsSaved)
     click("okbutton");
     EXPECT_EQ(saved("SMBIOS/Family") + saved("SMBIOS/SerialNumber") + saved("SMBIOS/ProductName"),
               "'Mine''mine''iMac4,2'");
+}
+
+TEST_F(Smbios, CopyingAModelErasesNothingThatItHasNoValueFor)
+{
+    // Models that name a product and nothing else, not even whether they are portable.
+    put("bundle/Resources/smbioses.plist",
+        xmlPlist("{'Premade': [{'Show': 'Bare', 'SMproductname': 'Bare1,1', 'SMchassisassettag': ''}],"
+                 " 'Serials': [{'Show': 'Bare', 'SMproductname': 'Bare1,1', 'Years': []}]}"));
+    const QString mine = "'Family': 'f', 'Manufacturer': 'm', 'BoardManufacturer': 'bm', 'ChassisManufacturer': 'cm',"
+                         " 'Board-ID': 'b', 'BiosVersion': 'bv', 'BiosReleaseDate': 'bd', 'BiosVendor': 've',"
+                         " 'Version': 'v', 'SerialNumber': 's', 'BoardType': 11, 'ChassisType': 8,"
+                         " 'ChassisAssetTag': 'a', 'Mobile': True, 'Modules': []";
+    for (const char* menu : {"PopupMenu1", "PopupMenu2"}) {
+        openConfig("{'SMBIOS': {'ProductName': 'p', " + mine + "}}");
+        click("BevelButton1");
+        choose(menu, "Bare");
+        willAnswer({"Copy all data"});
+        click("okbutton");
+        EXPECT_EQ(saved("SMBIOS"), value("{'ProductName': 'Bare1,1', " + mine + "}")) << menu;
+    }
+}
+
+TEST_F(Smbios, OkWithNothingToCopyChangesNothing)
+{
+    const std::pair<std::function<void()>, const char*> cases[] = {
+        {[] {}, "Copy all data"},
+        {[] {}, "Copy serial only"},
+        {[this] {
+             choose("PopupMenu1", "iMac4,2");
+             willAnswer({"Erase all data fileds"});
+             click("BevelButton1");
+         },
+         "Copy all data"},
+        {[this] {
+             choose("PopupMenu2", "iMac4,2");
+             type("week", "60");
+         },
+         "Copy serial only"},
+    };
+    for (const auto& [arrange, answer] : cases) {
+        const QString file = openConfig("{'Boot': {}}");
+        click("BevelButton1");
+        arrange();
+        willAnswer({answer});
+        click("okbutton");
+        EXPECT_FALSE(window("smbios") || edited() || control<QAbstractButton>("panelSmbiosButton").isChecked());
+        EXPECT_EQ(saved(), value("{'Boot': {}}"));
+    }
+
+    put("bundle/Resources/smbioses.plist", "damaged");
+    openConfig("{'Boot': {}}");
+    click("BevelButton1");
+    EXPECT_TRUE(eventually([this] { return said().contains("could not be read"); }));
+    willAnswer({"Copy all data"});
+    click("okbutton");
+    EXPECT_FALSE(edited());
+    EXPECT_EQ(saved(), value("{'Boot': {}}"));
+}
+
+TEST_F(Smbios, TheSerialIsEmptyWhileItsPartsDoNotCompose)
+{
+    openConfig("{'SMBIOS': {'SerialNumber': 'mine'}}");
+    click("BevelButton1");
+    choose("PopupMenu1", "Macmini6,1");
+    const std::pair<const char*, const char*> cases[] = {
+        {"week", "60"}, {"week", ""}, {"unit", "AB"}, {"unit", "AO1"}, {"unit", "ABCD"},
+    };
+    for (const auto& [part, text] : cases) {
+        click("generate");
+        EXPECT_TRUE(shown("newserial").endsWith("DY3H"));
+        type(part, text);
+        EXPECT_EQ(shown("newserial"), "") << part << ' ' << text;
+        choose("PopupMenu4", "2013");
+        EXPECT_EQ(shown("newserial"), "") << part << ' ' << text;
+    }
+    type("unit", "ab1");
+    type("week", "27");
+    EXPECT_EQ(shown("newserial"), "C02L1AB1DY3H");
+    type("week", "60");
+    willAnswer({"Copy serial only"});
+    click("okbutton");
+    EXPECT_EQ(shown("serialnumber"), "mine");
+    EXPECT_FALSE(edited());
 }
 
 TEST_F(Smbios, TheXButtonErasesOrCloses)

@@ -162,6 +162,80 @@ TEST_F(Themes, OneThemesComponentsAreNeverSavedIntoAnother)
     EXPECT_FALSE(item("SaveItem").isEnabled());
 }
 
+TEST_F(Themes, AThemeFileThatCannotBeReadStaysReportedWhenASoundOneIsRead)
+{
+    put(themesFolder + "/broken/theme.plist", "damaged");
+    put(themesFolder + "/sound/theme.plist", xmlPlist(components));
+    // The boot loader's theme is read as the sheet opens, another one when the user chooses it.
+    const std::pair<QByteArray, std::function<void()>> cases[] = {
+        {"broken", [] {}},
+        {"", [this] { choose("temacorrentePop", "broken"); }},
+    };
+    for (const auto& [current, arrange] : cases) {
+        put("nvram", current);
+        start();
+        openConfig("{}");
+        openSheet();
+        arrange();
+        EXPECT_THAT(shown("Status"), Says("broken/theme.plist: Not a plist file"));
+        choose("temacorrentePop", "sound");
+        EXPECT_TRUE(control("savebutton").isEnabled());
+        EXPECT_THAT(shown("Status"), Says("broken/theme.plist: Not a plist file")) << current.data();
+    }
+}
+
+TEST_F(Themes, WhatASheetOpensWithStaysBesideAThemeFileThatCannotBeRead)
+{
+    put(themesFolder + "/broken/theme.plist", "damaged");
+    put("nvram", "broken");
+    put("bundle/Resources/mount_efi.sh", "echo true");
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"Only installed theme in the directory",
+         [this] {
+             openSheet();
+             standIn("pkexec", "exit 126");
+             clickCell("ListThemes", 1, 0);
+             click("download_apply");
+             ASSERT_TRUE(statusSays("Only installed"));
+         }},
+        {"no address",
+         [this] {
+             QFile::remove(folders::temporary("themes_db.plist"));
+             qputenv("OMBRELIN_THEMES_URL", "");
+             openSheet();
+         }},
+    };
+    for (const auto& [before, arrange] : cases) {
+        arrange();
+        const auto reports = testing::ElementsAre(Says(before), Says("broken/theme.plist: Not a plist file"));
+        EXPECT_THAT(shown("Status").split('\n'), reports);
+        // A new sheet in its place says each thing once.
+        command("mountefi");
+        EXPECT_THAT(shown("Status").split('\n'), reports);
+        click("closebut");
+    }
+}
+
+TEST_F(Themes, DownChoosesTheThemeAfterTheChosenOneOrElseTheFirst)
+{
+    const std::pair<std::function<void()>, int> cases[] = {
+        {[] {}, 0},
+        {[this] {
+             clickCell("ListThemes", 0, 0);
+             click("closebut");
+             openSheet();
+         },
+         1},
+    };
+    for (const auto& [arrange, chosen] : cases) {
+        openSheet();
+        arrange();
+        press("Down");
+        EXPECT_EQ(control<ListBox>("ListThemes").ListIndex(), chosen);
+        click("closebut");
+    }
+}
+
 TEST_F(Themes, ApplyTakesTheThemeOfAChosenConfigurationAndReportsAFailure)
 {
     QDir().mkpath(path(themesFolder + "/Metal"));
