@@ -97,8 +97,10 @@ void InstalledPanel::temacorrentePop_Change()
     if (isChosen && QFile::exists(folder + "/theme.plist"))
         m_prefs3.emplace(folder + "/theme.plist");
     if (m_prefs3 && m_prefs3->error()) {
-        emit said(theme + "/theme.plist: " + m_prefs3->errorMessage());
+        emit themeFileReport(theme + "/theme.plist: " + m_prefs3->errorMessage());
         m_prefs3.reset();
+    } else if (m_prefs3) {
+        emit themeFileReport({});
     }
 
     const ThemeComponents shown = m_prefs3 ? GetThemeComponents(m_prefs3->root()) : allComponents;

@@ -25,6 +25,8 @@ signals:
     void applyRequested(const QString& theme);
     /// For the status line.
     void said(const QString& status);
+    /// What is wrong with the chosen theme's "theme.plist", or nothing once a sound one is read.
+    void themeFileReport(const QString& report);
 
 private:
     void listThemes();

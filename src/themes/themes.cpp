@@ -36,16 +36,10 @@ themes::themes(App& app, QWidget* parent, const QString& status, std::chrono::mi
 {
     arrange();
     Status->setText(status);
-    // A sheet opens with word of the step before it, such as a theme that was installed but not applied; what the
-    // installed themes report meanwhile goes beside that, once.
-    const QMetaObject::Connection opening =
-        connect(GroupBox2, &InstalledPanel::said, this, [this](const QString& report) {
-            if (!Status->text().split('\n').contains(report))
-                Status->setText(Status->text().isEmpty() ? report : Status->text() + '\n' + report);
-        });
-    Event_Open();
-    disconnect(opening);
     connect(GroupBox2, &InstalledPanel::said, Status, &QLabel::setText);
+    connect(GroupBox2, &InstalledPanel::themeFileReport, this, &themes::showThemeFileReport);
+    Event_Open();
+    m_isOpen = true;
 
     connect(GroupBox2, &InstalledPanel::applyRequested, this, &themes::apply_Action);
     connect(listavolumi, &QComboBox::currentIndexChanged, this, &themes::listavolumi_Change);
@@ -98,6 +92,21 @@ void themes::arrange()
     column->addWidget(GroupBox3);
     column->addWidget(GroupBox2);
     column->addLayout(foot);
+}
+
+void themes::showThemeFileReport(const QString& report)
+{
+    // A sheet opens with word of the step before it, such as a theme that was installed but not applied, and what
+    // is wrong with a theme goes beside that, once. Later it takes the line's place. Either way, it goes once a
+    // sound theme is read, since it would then seem to speak of that one.
+    QStringList lines = Status->text().split('\n', Qt::SkipEmptyParts);
+    lines.removeAll(m_themeFileReport);
+    if (m_isOpen && !report.isEmpty())
+        lines = {report};
+    else if (!report.isEmpty() && !lines.contains(report))
+        lines << report;
+    Status->setText(lines.join('\n'));
+    m_themeFileReport = report;
 }
 
 void themes::Event_Open()

@@ -43,6 +43,7 @@ private:
 
     void arrange();
     void Event_Open();
+    void showThemeFileReport(const QString& report);
     void listavolumi_Change();
     void showEntry(bool reportsFailure);
     void startDownload(bool applies);
@@ -77,4 +78,7 @@ private:
     HttpGet::Handle m_download;
     int m_pieces = 0;
     bool m_isBusy = false;
+    bool m_isOpen = false;
+    /// The line of the status that tells what is wrong with the chosen theme's "theme.plist".
+    QString m_themeFileReport;
 };

@@ -162,7 +162,7 @@ TEST_F(Themes, OneThemesComponentsAreNeverSavedIntoAnother)
     EXPECT_FALSE(item("SaveItem").isEnabled());
 }
 
-TEST_F(Themes, AThemeFileThatCannotBeReadStaysReportedWhenASoundOneIsRead)
+TEST_F(Themes, AThemeFileThatCannotBeReadIsReportedUntilASoundOneIsRead)
 {
     put(themesFolder + "/broken/theme.plist", "damaged");
     put(themesFolder + "/sound/theme.plist", xmlPlist(components));
@@ -180,7 +180,7 @@ TEST_F(Themes, AThemeFileThatCannotBeReadStaysReportedWhenASoundOneIsRead)
         EXPECT_THAT(shown("Status"), Says("broken/theme.plist: Not a plist file"));
         choose("temacorrentePop", "sound");
         EXPECT_TRUE(control("savebutton").isEnabled());
-        EXPECT_THAT(shown("Status"), Says("broken/theme.plist: Not a plist file")) << current.data();
+        EXPECT_THAT(shown("Status"), testing::Not(Says("theme.plist"))) << current.data();
     }
 }
 
