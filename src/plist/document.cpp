@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/plutil.h"
+#include "plist/value_text.h"
 #include "plist/xml_reader.h"
 #include "plist/xml_writer.h"
 
@@ -47,6 +48,22 @@ Result<XmlPlist> readBinaryPlist(const QByteArray& content, const QString& worki
     if (!read)
         return Failure{"the binary file is damaged or has no dictionary at its root"};
     return read;
+}
+
+// The key of the first integer that a binary file cannot hold, with the keys above it: "a/b/0".
+std::optional<QString> beyondBinary(const plistDict& node)
+{
+    for (const plistDict::Entry& entry : node.entries()) {
+        const QString key = QString::fromStdString(entry.key);
+        if (const plistDict* child = entry.value.node()) {
+            if (const auto below = beyondBinary(*child))
+                return key + '/' + *below;
+        } else if (const auto number = wholeNumber(entry.value.text());
+                   entry.value.type() == ValueType::Integer && !(number && number->fitsInBinary())) {
+            return key;
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -118,6 +135,9 @@ Result<QByteArray> plist::encode()
         return xml;
     if (xml == m_converted.xml)
         return m_converted.binary;
+    // The converter would change it into the nearest number that fits.
+    if (const auto key = beyondBinary(*m_root))
+        return Failure{"the integer under the key " + *key + " has more than 64 bits"};
 
     // The converter does not say when it fails, so what it made must read back as this very tree.
     Result<QByteArray> binary = convert(xml, PlistFormat::Binary, workingCopy());
