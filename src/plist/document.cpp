@@ -5,6 +5,7 @@
 #include "platform/plutil.h"
 #include "plist/value_text.h"
 #include "plist/xml_reader.h"
+#include "plist/xml_scanner.h"
 #include "plist/xml_writer.h"
 
 #include <QFile>
@@ -50,20 +51,32 @@ Result<XmlPlist> readBinaryPlist(const QByteArray& content, const QString& worki
     return read;
 }
 
-// The key of the first integer that a binary file cannot hold, with the keys above it: "a/b/0".
-std::optional<QString> beyondBinary(const plistDict& node)
+// The key of the first entry that `isUnfit` finds, with the keys above it: "a/b/0".
+template <class Predicate>
+std::optional<QString> firstUnfit(const plistDict& node, const Predicate& isUnfit)
 {
     for (const plistDict::Entry& entry : node.entries()) {
         const QString key = QString::fromStdString(entry.key);
-        if (const plistDict* child = entry.value.node()) {
-            if (const auto below = beyondBinary(*child))
-                return key + '/' + *below;
-        } else if (const auto number = wholeNumber(entry.value.text());
-                   entry.value.type() == ValueType::Integer && !(number && number->fitsInBinary())) {
+        if (isUnfit(entry))
             return key;
-        }
+        if (const plistDict* child = entry.value.node())
+            if (const auto below = firstUnfit(*child, isUnfit))
+                return key + '/' + *below;
     }
     return std::nullopt;
+}
+
+// The converter would change it into the nearest number that fits.
+bool beyondBinary(const plistDict::Entry& entry)
+{
+    const auto number = wholeNumber(entry.value.text());
+    return entry.value.type() == ValueType::Integer && !(number && number->fitsInBinary());
+}
+
+// A control character, which a binary file can hold, has no way into XML.
+bool beyondXml(const plistDict::Entry& entry)
+{
+    return firstFault(entry.key, false) || (!entry.value.node() && firstFault(entry.value.utf8(), false));
 }
 
 } // namespace
@@ -130,15 +143,14 @@ void plist::reportFromNode(bool isError, const QString& message)
 
 Result<QByteArray> plist::encode()
 {
+    if (const auto key = firstUnfit(*m_root, m_isBinary ? beyondBinary : beyondXml))
+        return Failure{m_isBinary ? "the integer under the key " + *key + " has more than 64 bits"
+                                  : "the key " + *key + " holds a character that XML does not allow"};
     QByteArray xml = writeXmlPlist(m_headers, *m_root);
     if (!m_isBinary)
         return xml;
     if (xml == m_converted.xml)
         return m_converted.binary;
-    // The converter would change it into the nearest number that fits.
-    if (const auto key = beyondBinary(*m_root))
-        return Failure{"the integer under the key " + *key + " has more than 64 bits"};
-
     // The converter does not say when it fails, so what it made must read back as this very tree.
     Result<QByteArray> binary = convert(xml, PlistFormat::Binary, workingCopy());
     if (!binary)
@@ -154,7 +166,9 @@ Status plist::write(const QString& file)
 {
     const Result<QByteArray> content = encode();
     if (!content)
-        return fail("Could not convert the document to a binary property list: " + content.message());
+        return fail((m_isBinary ? "Could not convert the document to a binary property list: "
+                                : "Could not write the document as XML: ") +
+                    content.message());
     if (const Status written = writeFileSafely(file, *content); !written)
         return fail("Could not open file for saving: " + written.message());
     return {};

@@ -110,6 +110,22 @@ TEST_F(Document, ABinaryFileTakesEveryIntegerExactlyOrFailsNamingIt)
     EXPECT_EQ(contentOf(target), content);
 }
 
+TEST_F(Document, AControlCharacterKeepsToBinaryFiles)
+{
+    const QString file = put("config.plist", binaryPlist(R"({'a': ['x\x01y'], 'b\x1f': 1})"));
+    plist document(file);
+    ASSERT_EQ(document.errorMessage(), "");
+    document.root().SetInteger("c", 2);
+    ASSERT_EQ(document.Save().message(), "");
+    EXPECT_EQ(stored(file), R"({'a': ['x\x01y'], 'b\x1f': 1, 'c': 2})");
+
+    EXPECT_THAT(plist(path("config.xml"), document, false).Save().message(),
+                Says("Could not write the document as XML: the key a/0 holds a character that XML does not allow"));
+    document.root().child("a")->Remove(0);
+    EXPECT_THAT(plist(path("config.xml"), document, false).Save().message(), Says("the key b\x1f holds"));
+    EXPECT_FALSE(QFile::exists(path("config.xml")));
+}
+
 TEST_F(Document, OnlyThePreferencesSaveReplacesADamagedFile)
 {
     plist document(put("config.plist", "<plist><dict><key>cut"));
