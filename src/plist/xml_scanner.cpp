@@ -56,7 +56,8 @@ std::optional<std::string> referenced(std::string_view name, size_t offset)
     if (digits.empty() || !std::ranges::all_of(digits, [&](char c) { return isDigitIn(c, hexadecimal); }))
         return std::nullopt;
     std::uint32_t number = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number, hexadecimal ? 16 : 10);
+    const auto [end, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), number, hexadecimal ? 16 : 10);
     if (error != std::errc() || !isAllowed(number))
         throw XmlError{offset, "&" + std::string(name) + "; stands for a character that XML does not allow"};
     return QStringView(QChar::fromUcs4(number)).toString().toStdString();

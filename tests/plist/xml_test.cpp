@@ -142,7 +142,8 @@ TEST_F(Xml, TheRootElementIsClosedAsItIsOpened)
     const QByteArray entries = "\t<key>a</key>\n\t<true/>";
     const std::pair<QByteArray, QByteArray> cases[] = {
         {withEntries(entries).replace("plist", "PLIST"), withEntries(entries).replace("plist", "PLIST")},
-        {"<Plist>\n<dict>\n" + entries + "\n</dict>\n</PLIST>\n", "<Plist>\n<dict>\n" + entries + "\n</dict>\n</Plist>\n"},
+        {"<Plist>\n<dict>\n" + entries + "\n</dict>\n</PLIST>\n",
+         "<Plist>\n<dict>\n" + entries + "\n</dict>\n</Plist>\n"},
         {"<!-- <PLIST> -->\n<dict>\n" + entries + "\n</dict>\n",
          "<!-- <PLIST> -->\n<plist version=\"1.0\">\n<dict>\n" + entries + "\n</dict>\n</plist>\n"},
     };
