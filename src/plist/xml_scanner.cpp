@@ -266,20 +266,20 @@ std::optional<XmlError> firstFault(std::string_view text, bool controls)
             ++at;
             continue;
         }
-        const XmlError invalid{at, "the text is not valid UTF-8"};
+        const auto invalid = [at] { return XmlError{at, "the text is not valid UTF-8"}; };
         const size_t length = lead > 0xF4 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
         if (length == 0 || at + length > text.size())
-            return invalid;
+            return invalid();
         char32_t code = lead & (0x7F >> length);
         for (size_t next = 1; next < length; ++next) {
             const auto following = static_cast<unsigned char>(text[at + next]);
             if ((following & 0xC0) != 0x80)
-                return invalid;
+                return invalid();
             code = code << 6 | (following & 0x3F);
         }
         constexpr std::array<char32_t, 5> smallest{0, 0, 0x80, 0x800, 0x10000};
         if (code < smallest.at(length) || code > 0x10FFFF || QChar::isSurrogate(code))
-            return invalid;
+            return invalid();
         if (!controls && !isAllowed(code))
             return notAllowed(at, code);
         at += length;
