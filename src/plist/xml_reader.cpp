@@ -34,17 +34,19 @@ Result<QByteArray> inUtf8(const QByteArray& content)
         (declared.isEmpty() || declared.toUpper().startsWith("UTF")))
         return content;
 
-    QStringDecoder decoder =
-        marked && *marked != QStringConverter::Utf8 ? QStringDecoder(*marked) : QStringDecoder(declared.constData());
+    const bool byMark = marked && *marked != QStringConverter::Utf8;
+    const QByteArray encoding = byMark ? QByteArray(QStringConverter::nameForEncoding(*marked)) : declared;
+    const auto decoderFor = [&] { return byMark ? QStringDecoder(*marked) : QStringDecoder(encoding.constData()); };
+    QStringDecoder decoder = decoderFor();
     if (!decoder.isValid())
         return Failure{"its text encoding cannot be read"};
     QString text = decoder.decode(content);
     const auto fault = [&](QStringView before) {
-        return Failure{atLine(before.toUtf8().toStdString()) + "the text is not valid " + decoder.name()};
+        return Failure{atLine(before.toUtf8().toStdString()) + "the text is not valid " + encoding};
     };
     if (decoder.hasError()) {
         // Once more, to find where: a decoder reports no place.
-        QStringDecoder again(decoder.name());
+        QStringDecoder again = decoderFor();
         QString before;
         for (qsizetype at = 0; at < content.size() && !again.hasError(); ++at)
             before += again.decode(content.mid(at, 1));

@@ -110,6 +110,9 @@ TEST_F(Xml, DamagedFilesAreRefusedWithTheReason)
          "line 2: the text is not valid UTF-16"},
         {"<?xml version='1.0' encoding='US-ASCII'?>\n<plist><dict>\n<key>\xE9</key><true/></dict></plist>",
          "line 3: the text is not valid US-ASCII"},
+        {"<?xml version='1.0' "
+         "encoding='ISO-8859-1-1'?>\n<plist><dict>\n<key>a</key><string>\xFF</string></dict></plist>",
+         "line 3: the text is not valid ISO-8859-1-1"},
         {withEntries("<key>a</key>\n<string>&#0;</string>"), "line 5: &#0; stands for a character that XML does not"},
         {withEntries("<key>a</key><string>&#xFFFE;</string>"), "&#xFFFE; stands for"},
         {withEntries("<key>a</key><string>&#XD800;</string>"), "&#XD800; stands for"},
