@@ -3,7 +3,9 @@
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/plutil.h"
+#include "plist/value_text.h"
 #include "plist/xml_reader.h"
+#include "plist/xml_scanner.h"
 #include "plist/xml_writer.h"
 
 #include <QFile>
@@ -47,6 +49,34 @@ Result<XmlPlist> readBinaryPlist(const QByteArray& content, const QString& worki
     if (!read)
         return Failure{"the binary file is damaged or has no dictionary at its root"};
     return read;
+}
+
+// The key of the first entry that `isUnfit` finds, with the keys above it: "a/b/0".
+template <class Predicate>
+std::optional<QString> firstUnfit(const plistDict& node, const Predicate& isUnfit)
+{
+    for (const plistDict::Entry& entry : node.entries()) {
+        const QString key = QString::fromStdString(entry.key);
+        if (isUnfit(entry))
+            return key;
+        if (const plistDict* child = entry.value.node())
+            if (const auto below = firstUnfit(*child, isUnfit))
+                return key + '/' + *below;
+    }
+    return std::nullopt;
+}
+
+// The converter would change it into the nearest number that fits.
+bool beyondBinary(const plistDict::Entry& entry)
+{
+    const auto number = wholeNumber(entry.value.text());
+    return entry.value.type() == ValueType::Integer && !(number && number->fitsInBinary());
+}
+
+// A control character, which a binary file can hold, has no way into XML.
+bool beyondXml(const plistDict::Entry& entry)
+{
+    return firstFault(entry.key, false) || (!entry.value.node() && firstFault(entry.value.utf8(), false));
 }
 
 } // namespace
@@ -113,12 +143,14 @@ void plist::reportFromNode(bool isError, const QString& message)
 
 Result<QByteArray> plist::encode()
 {
+    if (const auto key = firstUnfit(*m_root, m_isBinary ? beyondBinary : beyondXml))
+        return Failure{m_isBinary ? "the integer under the key " + *key + " has more than 64 bits"
+                                  : "the key " + *key + " holds a character that XML does not allow"};
     QByteArray xml = writeXmlPlist(m_headers, *m_root);
     if (!m_isBinary)
         return xml;
     if (xml == m_converted.xml)
         return m_converted.binary;
-
     // The converter does not say when it fails, so what it made must read back as this very tree.
     Result<QByteArray> binary = convert(xml, PlistFormat::Binary, workingCopy());
     if (!binary)
@@ -134,7 +166,9 @@ Status plist::write(const QString& file)
 {
     const Result<QByteArray> content = encode();
     if (!content)
-        return fail("Could not convert the document to a binary property list: " + content.message());
+        return fail((m_isBinary ? "Could not convert the document to a binary property list: "
+                                : "Could not write the document as XML: ") +
+                    content.message());
     if (const Status written = writeFileSafely(file, *content); !written)
         return fail("Could not open file for saving: " + written.message());
     return {};

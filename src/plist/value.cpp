@@ -130,8 +130,10 @@ bool plistValue::means(const plistValue& other) const
     if (m_node)
         return m_node->means(*other.m_node);
     switch (m_type) {
-    case ValueType::Integer:
-        return toInteger() == other.toInteger();
+    case ValueType::Integer: {
+        const auto number = wholeNumber(text());
+        return number ? number == wholeNumber(other.text()) : m_utf8 == other.m_utf8;
+    }
     case ValueType::Real:
         return leadingNumber(text()) == leadingNumber(other.text());
     case ValueType::Data:

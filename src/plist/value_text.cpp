@@ -45,6 +45,24 @@ qint64 leadingInteger(const QString& text, Fraction fraction)
     return qint64(fraction == Fraction::Round ? std::round(value) : value);
 }
 
+std::optional<WholeNumber> wholeNumber(const QString& text)
+{
+    QString number = numberAtStart(text);
+    const bool negative = number.startsWith('-');
+    if (negative || number.startsWith('+'))
+        number.remove(0, 1);
+    bool isWhole = false;
+    quint64 magnitude = number.isEmpty() ? 0 : number.toULongLong(&isWhole, isHexadecimal(number) ? 16 : 10);
+    if (!isWhole && !number.isEmpty()) {
+        // A fraction or an exponent, cut as leadingInteger() cuts it.
+        const double value = std::trunc(leadingNumber(number));
+        if (value >= 0x1p64)
+            return std::nullopt;
+        magnitude = quint64(value);
+    }
+    return WholeNumber{negative && magnitude != 0, magnitude};
+}
+
 QString blankForm(const QDateTime& date)
 {
     return date.toString(blankFormat);

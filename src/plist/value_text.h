@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // Numbers and dates as the texts that a property list holds. None of this follows the user's locale.
@@ -14,6 +15,17 @@ enum class Fraction : std::uint8_t { Cut, Round };
 double leadingNumber(const QString& text);
 /// The same as a whole number, exact over all 64 bits; anything larger gives the nearest end of that range.
 qint64 leadingInteger(const QString& text, Fraction fraction);
+
+/// A whole number as its sign and magnitude, which holds every integer that a binary property list can.
+struct WholeNumber {
+    bool negative = false;
+    quint64 magnitude = 0;
+    bool operator==(const WholeNumber&) const = default;
+    /// Within -2^63 to 2^64 - 1, what a binary property list holds.
+    bool fitsInBinary() const { return !negative || magnitude <= quint64(1) << 63; }
+};
+/// What leadingInteger() reads, but exact; none when the magnitude needs more than 64 bits.
+std::optional<WholeNumber> wholeNumber(const QString& text);
 
 /// 2013-07-04 09:05:00
 QString blankForm(const QDateTime& date);

@@ -18,6 +18,11 @@ using Entry = plistDict::Entry;
 // Reading, writing, copying and dropping a tree all recurse.
 constexpr int maxDepth = 512;
 
+QString atLine(std::string_view before)
+{
+    return "line " + QString::number(std::ranges::count(before, '\n') + 1) + ": ";
+}
+
 // We write UTF-8 only, so a file in another encoding is decoded and its declaration changed to match.
 Result<QByteArray> inUtf8(const QByteArray& content)
 {
@@ -29,11 +34,32 @@ Result<QByteArray> inUtf8(const QByteArray& content)
         (declared.isEmpty() || declared.toUpper().startsWith("UTF")))
         return content;
 
-    QStringDecoder decoder =
-        marked && *marked != QStringConverter::Utf8 ? QStringDecoder(*marked) : QStringDecoder(declared.constData());
-    QString text = decoder.isValid() ? QString(decoder.decode(content)) : QString();
-    if (!decoder.isValid() || decoder.hasError())
+    const bool byMark = marked && *marked != QStringConverter::Utf8;
+    const QByteArray encoding = byMark ? QByteArray(QStringConverter::nameForEncoding(*marked)) : declared;
+    const auto decoderFor = [&] { return byMark ? QStringDecoder(*marked) : QStringDecoder(encoding.constData()); };
+    QStringDecoder decoder = decoderFor();
+    if (!decoder.isValid())
         return Failure{"its text encoding cannot be read"};
+    QString text = decoder.decode(content);
+    const auto fault = [&](QStringView before) {
+        return Failure{atLine(before.toUtf8().toStdString()) + "the text is not valid " + encoding};
+    };
+    if (decoder.hasError()) {
+        // Once more, to find where: a decoder reports no place.
+        QStringDecoder again = decoderFor();
+        QString before;
+        for (qsizetype at = 0; at < content.size() && !again.hasError(); ++at)
+            before += again.decode(content.mid(at, 1));
+        return fault(before);
+    }
+    // The decoder lets a surrogate that has no partner pass, and UTF-8 cannot hold one.
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const bool paired = text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate();
+        if (paired)
+            ++at;
+        else if (text[at].isSurrogate())
+            return fault(QStringView(text).left(at));
+    }
     if (const auto match = declaration.match(text); match.hasMatch())
         text.replace(match.capturedStart(1), match.capturedLength(1), "UTF-8");
     return text.toUtf8();
@@ -65,18 +91,20 @@ public:
 
     XmlPlist readDocument()
     {
-        const auto first = m_scanner.nextTag();
+        constexpr auto textBefore = "there is text before the root element";
+        constexpr auto textAfter = "there is text after the end of the root dictionary";
+        const auto first = m_scanner.nextTag(textBefore);
         const bool wrapped = first && first->kind != Tag::Closing && equalIgnoringCase(first->name, "plist");
         const auto rootTag = wrapped ? m_scanner.nextTagIn(*first) : first;
         if (!rootTag || rootTag->kind == Tag::Closing || typeOfElement(rootTag->name) != ValueType::Dict)
             throw XmlError{rootTag ? rootTag->offset : m_text.size(), "there is no dictionary at the root"};
 
         XmlPlist document{headersBefore(*rootTag, wrapped), Load(*rootTag, ValueType::Dict, 1)};
-        auto extra = wrapped ? m_scanner.nextTagIn(*first) : std::nullopt;
+        auto extra = wrapped ? m_scanner.nextTagIn(*first, textAfter) : std::nullopt;
         if (!extra)
-            extra = m_scanner.nextTag();
+            extra = m_scanner.nextTag(textAfter);
         if (extra && !wrapped && extra->kind == Tag::Closing && equalIgnoringCase(extra->name, "plist"))
-            extra = m_scanner.nextTag();
+            extra = m_scanner.nextTag(textAfter);
         if (extra)
             throw XmlError{extra->offset, "there is more after the end of the root dictionary"};
         return document;
@@ -159,10 +187,15 @@ Result<XmlPlist> readXmlPlist(const QByteArray& content, LineEnds lineEnds)
         text->replace("\r\n", "\n").replace('\r', '\n');
 
     const std::string_view view(text->constData(), size_t(text->size()));
+    const auto failure = [&](const XmlError& error) {
+        return Failure{atLine(view.substr(0, error.offset)) + QString::fromStdString(error.what)};
+    };
+    // The converter writes control characters as they are.
+    if (const auto fault = firstFault(view, lineEnds == LineEnds::Keep))
+        return failure(*fault);
     try {
         return Reader(view).readDocument();
     } catch (const XmlError& error) {
-        const auto line = std::ranges::count(view.substr(0, error.offset), '\n') + 1;
-        return Failure{"line " + QString::number(line) + ": " + QString::fromStdString(error.what)};
+        return failure(error);
     }
 }

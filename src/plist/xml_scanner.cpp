@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -26,8 +27,21 @@ bool isBlank(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-// What the reference between an "&" and a ";" stands for, if anything.
-std::optional<std::string> referenced(std::string_view name)
+// XML's Char: what a file may hold, as such or as a reference.
+bool isAllowed(char32_t code)
+{
+    return code >= ' ' ? (code < 0xD800 || (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF))
+                       : isBlank(char(code));
+}
+
+bool isDigitIn(char c, bool hexadecimal)
+{
+    return (c >= '0' && c <= '9') || (hexadecimal && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
+}
+
+// What the reference between an "&" and a ";" stands for. None if it is no reference, so that the "&" is text;
+// a reference to a character that XML does not allow is a fault of the file.
+std::optional<std::string> referenced(std::string_view name, size_t offset)
 {
     constexpr std::array<std::pair<std::string_view, char>, 5> entities{
         {{"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}}};
@@ -38,27 +52,30 @@ std::optional<std::string> referenced(std::string_view name)
         return std::nullopt;
 
     const bool hexadecimal = name[1] == 'x' || name[1] == 'X';
-    name.remove_prefix(hexadecimal ? 2 : 1);
-    std::uint32_t number = 0;
-    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), number, hexadecimal ? 16 : 10);
-    const char32_t code = number;
-    const bool isText =
-        code >= ' ' ? code <= QChar::LastValidCodePoint && !QChar::isSurrogate(code) : isBlank(char(code));
-    if (error != std::errc() || end != name.data() + name.size() || !isText)
+    const std::string_view digits = name.substr(hexadecimal ? 2 : 1);
+    if (digits.empty() || !std::ranges::all_of(digits, [&](char c) { return isDigitIn(c, hexadecimal); }))
         return std::nullopt;
-    return QStringView(QChar::fromUcs4(code)).toString().toStdString();
+    std::uint32_t number = 0;
+    const auto [end, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), number, hexadecimal ? 16 : 10);
+    if (error != std::errc() || !isAllowed(number))
+        throw XmlError{offset, "&" + std::string(name) + "; stands for a character that XML does not allow"};
+    return QStringView(QChar::fromUcs4(number)).toString().toStdString();
 }
 
 } // namespace
 
 std::string CodeToBrackets(std::string_view text)
 {
+    const char* const start = text.data();
     std::string decoded;
     for (size_t ampersand = text.find('&'); ampersand != npos; ampersand = text.find('&')) {
         decoded += text.substr(0, ampersand);
         text.remove_prefix(ampersand + 1);
         const size_t end = text.find_first_of(";&");
-        const auto character = end != npos && text[end] == ';' ? referenced(text.substr(0, end)) : std::nullopt;
+        const auto character = end != npos && text[end] == ';'
+                                   ? referenced(text.substr(0, end), size_t(text.data() - start) - 1)
+                                   : std::nullopt;
         decoded += character.value_or("&");
         if (character)
             text.remove_prefix(end + 1);
@@ -154,18 +171,25 @@ std::optional<XmlScanner::Tag> XmlScanner::readTag()
     return std::nullopt;
 }
 
-std::optional<XmlScanner::Tag> XmlScanner::nextTag()
+std::optional<XmlScanner::Tag> XmlScanner::nextTag(const char* ifText)
 {
+    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    if (m_at == 0 && m_text.starts_with(byteOrderMark))
+        m_at = byteOrderMark.size();
     for (;;) {
-        while (m_at < m_text.size() && m_text[m_at] != '<')
-            ++m_at;
+        for (; m_at < m_text.size() && m_text[m_at] != '<'; ++m_at)
+            if (ifText && !isBlank(m_text[m_at]))
+                throw XmlError{m_at, ifText};
         if (m_at == m_text.size())
             return std::nullopt;
         if (const auto tag = readTag())
             return tag;
+        const size_t start = m_at;
         if (lookingAt("<!DOCTYPE"))
             skipDoctype();
-        else if (!skipCommentOrInstruction() && !readCdata())
+        else if (readCdata() && ifText)
+            throw XmlError{start, ifText};
+        else if (m_at == start && !skipCommentOrInstruction())
             throw XmlError{m_at, "a tag is malformed or cut off"};
     }
 }
@@ -183,11 +207,11 @@ void XmlScanner::requireClosing(const Tag& opening, const Tag& found) const
                            std::string(m_text.substr(found.offset, std::min<size_t>(m_at - found.offset, 40)))};
 }
 
-std::optional<XmlScanner::Tag> XmlScanner::nextTagIn(const Tag& tag)
+std::optional<XmlScanner::Tag> XmlScanner::nextTagIn(const Tag& tag, const char* ifText)
 {
     if (tag.kind == Tag::Empty)
         return std::nullopt;
-    const auto next = nextTag();
+    const auto next = nextTag(ifText);
     if (!next)
         cutOffIn(tag);
     if (next->kind != Tag::Closing)
@@ -203,7 +227,13 @@ std::string XmlScanner::textOf(const Tag& tag)
         const size_t bracket = m_text.find('<', m_at);
         if (bracket == npos)
             cutOffIn(tag);
-        std::string piece = CodeToBrackets(m_text.substr(m_at, bracket - m_at));
+        std::string piece;
+        try {
+            piece = CodeToBrackets(m_text.substr(m_at, bracket - m_at));
+        } catch (XmlError& error) {
+            error.offset += m_at;
+            throw;
+        }
         if (text.empty())
             text = std::move(piece);
         else
@@ -220,4 +250,39 @@ std::string XmlScanner::textOf(const Tag& tag)
             text += m_text[m_at++];
     }
     return text;
+}
+
+std::optional<XmlError> firstFault(std::string_view text, bool controls)
+{
+    const auto notAllowed = [](size_t at, char32_t code) {
+        const QString name = QString("U+%1").arg(uint(code), 4, 16, QChar('0')).toUpper();
+        return XmlError{at, "the text holds " + name.toStdString() + ", which XML does not allow"};
+    };
+    for (size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        if (lead < 0x80) {
+            if (lead == 0 || !(controls || isAllowed(lead)))
+                return notAllowed(at, lead);
+            ++at;
+            continue;
+        }
+        const auto invalid = [at] { return XmlError{at, "the text is not valid UTF-8"}; };
+        const size_t length = lead > 0xF4 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+        if (length == 0 || at + length > text.size())
+            return invalid();
+        char32_t code = lead & (0x7F >> length);
+        for (size_t next = 1; next < length; ++next) {
+            const auto following = static_cast<unsigned char>(text[at + next]);
+            if ((following & 0xC0) != 0x80)
+                return invalid();
+            code = code << 6 | (following & 0x3F);
+        }
+        constexpr std::array<char32_t, 5> smallest{0, 0, 0x80, 0x800, 0x10000};
+        if (code < smallest.at(length) || code > 0x10FFFF || QChar::isSurrogate(code))
+            return invalid();
+        if (!controls && !isAllowed(code))
+            return notAllowed(at, code);
+        at += length;
+    }
+    return std::nullopt;
 }

@@ -25,11 +25,12 @@ public:
     explicit XmlScanner(std::string_view text) : m_text(text) {}
 
     /// The next tag, passing over comments, declarations and any text between elements. None at the end.
-    std::optional<Tag> nextTag();
+    /// With `ifText`, text other than blanks is a fault of the file, and that is its reason.
+    std::optional<Tag> nextTag(const char* ifText = nullptr);
     /// The decoded text of the element that `tag` opened, which may hold no other element.
     std::string textOf(const Tag& tag);
     /// The next tag inside the element that `tag` opened; none once that element is closed.
-    std::optional<Tag> nextTagIn(const Tag& tag);
+    std::optional<Tag> nextTagIn(const Tag& tag, const char* ifText = nullptr);
 
 private:
     std::optional<Tag> readTag();
@@ -45,5 +46,10 @@ private:
     size_t m_at = 0;
 };
 
-/// Decodes the five named entities and character references.
+/// Decodes the five named entities and character references. A reference to a character that XML does not allow
+/// throws, with the offset of its "&" in `text`.
 std::string CodeToBrackets(std::string_view text);
+
+/// The first fault in UTF-8 text: a byte that is no part of a valid sequence, or a character that XML does not
+/// allow. `controls` lets the control characters pass, all but NUL, and U+FFFE and U+FFFF.
+std::optional<XmlError> firstFault(std::string_view text, bool controls);

@@ -1,10 +1,24 @@
 #include "plist/xml_writer.h"
 
 #include "plist/value_text.h"
+#include "plist/xml_scanner.h"
 
 #include <algorithm>
 
 namespace {
+
+// The root element as the header opens it, which may be spelled in capitals, so that the end tag matches.
+std::string rootElement(const QByteArray& headers)
+{
+    try {
+        XmlScanner scanner({headers.constData(), size_t(headers.size())});
+        if (const auto tag = scanner.nextTag(); tag && equalIgnoringCase(tag->name, "plist"))
+            return std::string(tag->name);
+    } catch (const XmlError&) {
+        // Headers come from a file that was read, or are our own.
+    }
+    return "plist";
+}
 
 // The boot loader's parser is small. It misreads <string/> and <data/> and may stumble over a comment,
 // so neither is ever written.
@@ -16,10 +30,11 @@ public:
 
     void writeDocument(QByteArray headers, const plistDict& root)
     {
+        const std::string closing = "</" + rootElement(headers) + '>';
         m_out += headers.replace('\n', m_lineEnd).toStdString();
         Write(root, 1);
         line(0, "</dict>");
-        line(0, "</plist>");
+        line(0, closing);
     }
 
     void Write(const plistDict& node, int level)

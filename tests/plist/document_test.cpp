@@ -72,6 +72,60 @@ TEST_F(Document, AConverterThatFailsOrLiesHarmsNoFile)
     EXPECT_TRUE(plist(file).isDamaged());
 }
 
+TEST_F(Document, ABinaryFileTakesEveryIntegerExactlyOrFailsNamingIt)
+{
+    const QByteArray content = binaryPlist("{'old': 1}");
+    const QString target = put("binary.plist", content);
+    const std::pair<const char*, const char*> numbers[] = {
+        {"18446744073709551615", "18446744073709551615"},
+        {"0xFFFFFFFFFFFFFFFF", "18446744073709551615"},
+        {"-9223372036854775808", "-9223372036854775808"},
+        {"1000000000000000000000000000000", nullptr},
+        {"18446744073709551616", nullptr},
+        {"0x10000000000000000", nullptr},
+        {"-9223372036854775809", nullptr},
+        {"-1e30", nullptr},
+    };
+    for (const auto& [number, kept] : numbers) {
+        SCOPED_TRACE(number);
+        plist document(put("config.plist", withEntries("<key>a</key><array><dict><key>b</key><integer>" +
+                                                       QByteArray(number) + "</integer></dict></array>")));
+        ASSERT_TRUE(document.Save());
+        const Status saved = plist(target, document, true).Save();
+        if (kept) {
+            EXPECT_EQ(saved.message(), "");
+            EXPECT_EQ(stored(target, "a/0/b"), kept);
+            put("binary.plist", content);
+        } else {
+            EXPECT_THAT(saved.message(), Says("the key a/0/b has more than 64 bits"));
+            EXPECT_EQ(contentOf(target), content);
+        }
+    }
+
+    // The check of what the converter made tells apart numbers that differ in the last of 64 bits.
+    const QByteArray other = put("other.plist", binaryPlist("{'b': 2**64 - 2}")).toUtf8();
+    standIn("plistutil", "[ $2 = xml ] && exec /usr/bin/plistutil \"$@\"; cat " + other);
+    plist document(put("config.plist", xmlPlist("{'b': 2**64 - 1}")));
+    EXPECT_FALSE(plist(target, document, true).Save());
+    EXPECT_EQ(contentOf(target), content);
+}
+
+TEST_F(Document, AControlCharacterKeepsToBinaryFiles)
+{
+    const QString file = put("config.plist", binaryPlist(R"({'a': ['x\x01y'], 'b\x1f': 1})"));
+    plist document(file);
+    ASSERT_EQ(document.errorMessage(), "");
+    document.root().SetInteger("c", 2);
+    ASSERT_EQ(document.Save().message(), "");
+    EXPECT_EQ(stored(file), R"({'a': ['x\x01y'], 'b\x1f': 1, 'c': 2})");
+
+    EXPECT_THAT(plist(path("config.xml"), document, false).Save().message(),
+                Says("Could not write the document as XML: the key a/0 holds a character that XML does not allow"));
+    document.root().child("a")->Remove(0);
+    EXPECT_THAT(plist(path("config.xml"), document, false).Save().message(), Says("the key b\x1f holds"));
+    EXPECT_FALSE(QFile::exists(path("config.xml")));
+}
+
 TEST_F(Document, OnlyThePreferencesSaveReplacesADamagedFile)
 {
     plist document(put("config.plist", "<plist><dict><key>cut"));

@@ -71,9 +71,8 @@ TEST_F(Xml, LenientFilesAreWrittenBackWithTheirValues)
         {"<KEY>a</key><String>&LT;</STRING>", "<string>&lt;</string>"},
         {"<key>a</key><TRUE/>", "<true/>"},
         {"<key>a</key><Double>1.25</double>", "<Double>1.25</Double>"},
-        {"<key>a</key><string>R&D &x; &#0; a<b < c</string>",
-         "<string>R&amp;D &amp;x; &amp;#0; a&lt;b &lt; c</string>"},
-        {"<key>a</key><string>caf\xE9</string>", "<string>caf\xE9</string>"},
+        {"<key>a</key><string>R&D &x; &#x; &#1a; a<b < c</string>",
+         "<string>R&amp;D &amp;x; &amp;#x; &amp;#1a; a&lt;b &lt; c</string>"},
         {"<key>a</key><string>a&#13;b</string>", "<string>a&#13;b</string>"},
         {"<key>a</key><date>2013-07-04 09:05:00</date>", "<date>2013-07-04T09:05:00Z</date>"},
         {"<key>a</key><data>AA\nEC</data>", "<data>\n\tAAEC\n\t</data>"},
@@ -99,6 +98,30 @@ TEST_F(Xml, DamagedFilesAreRefusedWithTheReason)
         {withEntries("<key>a</key><array><key>b</key></array>"), "an array holds a key"},
         {withEntries("</dict><key>a</key><true/>"), "more after the end"},
         {withEntries("") + withEntries(""), "more after the end"},
+        {withEntries("<key>a</key>\n<string>a" + QByteArray(1, '\0') + "b</string>"), "line 5: the text holds U+0000"},
+        {withEntries("<key>a</key>\n<string>\x01</string>"), "line 5: the text holds U+0001, which XML does not"},
+        {withEntries("<key>a</key>\n<string>\xEF\xBF\xBE</string>"), "line 5: the text holds U+FFFE"},
+        {withEntries("<key>a</key>\n<string>caf\xE9</string>"), "line 5: the text is not valid UTF-8"},
+        {withEntries("<key>a</key><string>\xC0\xAF \xED\xA0\x80</string>"), "not valid UTF-8"},
+        {withEntries("<key>a</key><string>\xF4\x90\x80\x80</string>"), "not valid UTF-8"},
+        {withEntries("<key>a</key><string>\xE2\x82</string>"), "not valid UTF-8"},
+        {QByteArray("\xFF\xFE") + QByteArray::fromRawData(reinterpret_cast<const char*>(u"<plist><dict>\n<key>a"), 40) +
+             QByteArray("\0\xD8x\0", 4),
+         "line 2: the text is not valid UTF-16"},
+        {"<?xml version='1.0' encoding='US-ASCII'?>\n<plist><dict>\n<key>\xE9</key><true/></dict></plist>",
+         "line 3: the text is not valid US-ASCII"},
+        {"<?xml version='1.0' "
+         "encoding='ISO-8859-1-1'?>\n<plist><dict>\n<key>a</key><string>\xFF</string></dict></plist>",
+         "line 3: the text is not valid ISO-8859-1-1"},
+        {withEntries("<key>a</key>\n<string>&#0;</string>"), "line 5: &#0; stands for a character that XML does not"},
+        {withEntries("<key>a</key><string>&#xFFFE;</string>"), "&#xFFFE; stands for"},
+        {withEntries("<key>a</key><string>&#XD800;</string>"), "&#XD800; stands for"},
+        {withEntries("<key>a</key><string>&#99999999999;</string>"), "stands for"},
+        {withEntries("<key>&#x1F;</key><true/>"), "stands for"},
+        {withEntries("") + "x", "line 7: there is text after the end of the root dictionary"},
+        {withEntries("").replace("</dict>", "</dict> x"), "line 5: there is text after"},
+        {withEntries("") + "<![CDATA[ ]]>", "text after"},
+        {"x" + withEntries(""), "line 1: there is text before the root element"},
         {withEntries("<!-- open"), "inside a comment"},
         {"<!DOCTYPE plist [<!ENTITY e 'x'>]><plist><dict/></plist>", "entities"},
         {"<?xml version='1.0' encoding='nonesuch'?><plist><dict/></plist>", "encoding"},
@@ -107,11 +130,31 @@ TEST_F(Xml, DamagedFilesAreRefusedWithTheReason)
         {binaryPlist("[1]"), "binary"},
     };
     for (const auto& [content, reason] : cases) {
-        const plist document(put("config.plist", content));
+        plist document(put("config.plist", content));
         EXPECT_TRUE(document.error() && document.isDamaged()) << reason;
         EXPECT_TRUE(document.errorMessage().startsWith("Not a plist file"));
         EXPECT_THAT(document.errorMessage(), Says(reason));
         EXPECT_EQ(document.root().count(), 0);
+        EXPECT_FALSE(document.Save());
+        EXPECT_EQ(contentOf(document.savePath()), content);
+    }
+}
+
+TEST_F(Xml, TheRootElementIsClosedAsItIsOpened)
+{
+    const QByteArray entries = "\t<key>a</key>\n\t<true/>";
+    const std::pair<QByteArray, QByteArray> cases[] = {
+        {withEntries(entries).replace("plist", "PLIST"), withEntries(entries).replace("plist", "PLIST")},
+        {"<Plist>\n<dict>\n" + entries + "\n</dict>\n</PLIST>\n",
+         "<Plist>\n<dict>\n" + entries + "\n</dict>\n</Plist>\n"},
+        {"<!-- <PLIST> -->\n<dict>\n" + entries + "\n</dict>\n",
+         "<!-- <PLIST> -->\n<plist version=\"1.0\">\n<dict>\n" + entries + "\n</dict>\n</plist>\n"},
+    };
+    for (const auto& [content, written] : cases) {
+        const QString file = put("config.plist", content);
+        EXPECT_EQ(plist(file).Save().message(), "");
+        EXPECT_EQ(contentOf(file), written);
+        EXPECT_EQ(stored(file), "{'a': True}");
     }
 }
 
