@@ -1,7 +1,10 @@
 #include "platform/folders.h"
+#include "platform/process.h"
 #include "support/program.h"
+#include "support/save_once.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 namespace {
 
@@ -53,7 +56,93 @@ std::string nameOf(const testing::TestParamInfo<EveryRoute::ParamType>& test)
     return std::array{"Plain", "ProtectedFolder", "ProtectedFile"}.at(route) + std::string(isBinary ? "Binary" : "Xml");
 }
 
+// One save in a process of its own, under strace: its system calls that change files are counted, and the process
+// is then killed at each of them in turn.
+class KilledSave : public Sandbox, public testing::WithParamInterface<std::tuple<Route, bool>> {
+protected:
+    static constexpr auto changingCalls = "write,pwrite64,writev,pwritev,ftruncate,fsync,fdatasync,fallocate,rename,"
+                                          "renameat,renameat2,link,linkat,unlink,unlinkat,chmod,fchmod,fchmodat,"
+                                          "chown,fchown,fchownat,copy_file_range";
+
+    static Route route() { return std::get<Route>(GetParam()); }
+    static bool isBinary() { return std::get<bool>(GetParam()); }
+
+    QString place(const QString& literal)
+    {
+        const QByteArray content = isBinary() ? binaryPlist(literal) : xmlPlist(literal);
+        const QString file = path("E F I/config.plist");
+        if (!QFile::exists(file))
+            put(file, content);
+        if (route() == ProtectedFolder)
+            protect(path("E F I"));
+        // Written in place, since the folder may be protected.
+        QFile existing(file);
+        EXPECT_TRUE(existing.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                    existing.write(content) == content.size());
+        return file;
+    }
+
+    /// The calls of the process that saves, not of the programs that it runs, in their order.
+    QStringList callsOfSave(const QString& file, const QString& note)
+    {
+        const QString trace = path("trace");
+        EXPECT_TRUE(underStrace({"-o", trace, "-e", QString("trace=") + changingCalls}, file, note).succeeded());
+        QStringList calls;
+        QString saving;
+        static const QRegularExpression call(R"(^(\d+) +(\w+)\()", QRegularExpression::MultilineOption);
+        for (const QRegularExpressionMatch& match : call.globalMatch(QString::fromUtf8(contentOf(trace)))) {
+            if (saving.isEmpty())
+                saving = match.captured(1);
+            if (match.captured(1) == saving)
+                calls << match.captured(2);
+        }
+        return calls;
+    }
+
+    static ProcessOutcome underStrace(const QStringList& options, const QString& file, const QString& note)
+    {
+        // The leak checker cannot work in a traced process.
+        const QStringList command = QStringList{"ASAN_OPTIONS=detect_leaks=0", "strace", "-f", "-qq"} + options;
+        return runProcess("env", command + saveOnceCommand(file, note));
+    }
+};
+
+std::string nameOfKilled(const testing::TestParamInfo<KilledSave::ParamType>& test)
+{
+    const auto [route, isBinary] = test.param;
+    return std::array{"Plain", "ProtectedFolder"}.at(route) + std::string(isBinary ? "Binary" : "Xml");
+}
+
 } // namespace
+
+INSTANTIATE_TEST_SUITE_P(, KilledSave, testing::Combine(testing::Values(Plain, ProtectedFolder), testing::Bool()),
+                         nameOfKilled);
+
+TEST_P(KilledSave, LeavesTheEarlierOrTheNewDocumentAtEverySystemCall)
+{
+    const QString shortNote = "short";
+    const QString longNote(3000, 'n');
+    for (const auto& [from, to] : {std::pair{longNote, shortNote}, std::pair{shortNote, longNote}}) {
+        const QString earlier = value("{'CPU': {'QPI': 1}, 'Note': '" + from + "'}");
+        const QString later = value("{'CPU': {'QPI': 1}, 'Note': '" + to + "'}");
+        const QString file = place(earlier);
+        const QStringList calls = callsOfSave(file, to);
+        ASSERT_EQ(stored(file), later);
+        EXPECT_TRUE(calls.contains(route() == Plain ? "rename" : "pwrite64")) << calls.join(' ').toStdString();
+
+        QHash<QString, int> seen;
+        for (const QString& call : calls) {
+            const QString when = QString::number(++seen[call]);
+            place(earlier);
+            const QString inject = "inject=" + call + ":signal=KILL:when=" + when;
+            // Killed there, not stopped by a failure of its own.
+            EXPECT_EQ(underStrace({"-o", "/dev/null", "-e", inject}, file, to).exitCode, -1) << inject.toStdString();
+            const QString now = stored(file);
+            EXPECT_TRUE(now == earlier || now == later) << inject.toStdString() << ": " << now.toStdString();
+            EXPECT_EQ(contentOf(file).startsWith("bplist"), isBinary()) << inject.toStdString();
+        }
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(, EveryRoute,
                          testing::Combine(testing::Values(Plain, ProtectedFolder, ProtectedFile), testing::Bool()),
