@@ -58,14 +58,15 @@ std::string nameOf(const testing::TestParamInfo<EveryRoute::ParamType>& test)
 
 // One save in a process of its own, under strace: its system calls that change files are counted, and the process
 // is then killed at each of them in turn.
-class KilledSave : public Sandbox, public testing::WithParamInterface<std::tuple<Route, bool>> {
+class KilledSave : public Sandbox, public testing::WithParamInterface<std::tuple<Route, bool, bool>> {
 protected:
     static constexpr auto changingCalls = "write,pwrite64,writev,pwritev,ftruncate,fsync,fdatasync,fallocate,rename,"
                                           "renameat,renameat2,link,linkat,unlink,unlinkat,chmod,fchmod,fchmodat,"
                                           "chown,fchown,fchownat,copy_file_range";
 
-    static Route route() { return std::get<Route>(GetParam()); }
-    static bool isBinary() { return std::get<bool>(GetParam()); }
+    static Route route() { return std::get<0>(GetParam()); }
+    static bool isBinary() { return std::get<1>(GetParam()); }
+    static bool grows() { return std::get<2>(GetParam()); }
 
     QString place(const QString& literal)
     {
@@ -109,38 +110,38 @@ protected:
 
 std::string nameOfKilled(const testing::TestParamInfo<KilledSave::ParamType>& test)
 {
-    const auto [route, isBinary] = test.param;
-    return std::array{"Plain", "ProtectedFolder"}.at(route) + std::string(isBinary ? "Binary" : "Xml");
+    const auto [route, isBinary, grows] = test.param;
+    return std::array{"Plain", "ProtectedFolder"}.at(route) + std::string(isBinary ? "Binary" : "Xml") +
+           (grows ? "Growing" : "Shrinking");
 }
 
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(, KilledSave, testing::Combine(testing::Values(Plain, ProtectedFolder), testing::Bool()),
+INSTANTIATE_TEST_SUITE_P(, KilledSave,
+                         testing::Combine(testing::Values(Plain, ProtectedFolder), testing::Bool(), testing::Bool()),
                          nameOfKilled);
 
 TEST_P(KilledSave, LeavesTheEarlierOrTheNewDocumentAtEverySystemCall)
 {
     const QString shortNote = "short";
     const QString longNote(3000, 'n');
-    for (const auto& [from, to] : {std::pair{longNote, shortNote}, std::pair{shortNote, longNote}}) {
-        const QString earlier = value("{'CPU': {'QPI': 1}, 'Note': '" + from + "'}");
-        const QString later = value("{'CPU': {'QPI': 1}, 'Note': '" + to + "'}");
-        const QString file = place(earlier);
-        const QStringList calls = callsOfSave(file, to);
-        ASSERT_EQ(stored(file), later);
-        EXPECT_TRUE(calls.contains(route() == Plain ? "rename" : "pwrite64")) << calls.join(' ').toStdString();
+    const QString note = grows() ? longNote : shortNote;
+    const QString earlier = value("{'CPU': {'QPI': 1}, 'Note': '" + (grows() ? shortNote : longNote) + "'}");
+    const QString later = value("{'CPU': {'QPI': 1}, 'Note': '" + note + "'}");
+    const QString file = place(earlier);
+    const QStringList calls = callsOfSave(file, note);
+    ASSERT_EQ(stored(file), later);
+    EXPECT_TRUE(calls.contains(route() == Plain ? "rename" : "pwrite64")) << calls.join(' ').toStdString();
 
-        QHash<QString, int> seen;
-        for (const QString& call : calls) {
-            const QString when = QString::number(++seen[call]);
-            place(earlier);
-            const QString inject = "inject=" + call + ":signal=KILL:when=" + when;
-            // Killed there, not stopped by a failure of its own.
-            EXPECT_EQ(underStrace({"-o", "/dev/null", "-e", inject}, file, to).exitCode, -1) << inject.toStdString();
-            const QString now = stored(file);
-            EXPECT_TRUE(now == earlier || now == later) << inject.toStdString() << ": " << now.toStdString();
-            EXPECT_EQ(contentOf(file).startsWith("bplist"), isBinary()) << inject.toStdString();
-        }
+    QHash<QString, int> seen;
+    for (const QString& call : calls) {
+        const QString inject = "inject=" + call + ":signal=KILL:when=" + QString::number(++seen[call]);
+        place(earlier);
+        // Killed there, not stopped by a failure of its own.
+        EXPECT_EQ(underStrace({"-o", "/dev/null", "-e", inject}, file, note).exitCode, -1) << inject.toStdString();
+        const QString now = stored(file);
+        EXPECT_TRUE(now == earlier || now == later) << inject.toStdString() << ": " << now.toStdString();
+        EXPECT_EQ(contentOf(file).startsWith("bplist"), isBinary()) << inject.toStdString();
     }
 }
 
@@ -189,7 +190,9 @@ TEST_P(EveryRoute, AFullDiskIsReportedAndLosesNeitherFileNorEdits)
         const FullDisk disk(2000);
         command("SaveItem");
     }
-    EXPECT_THAT(said(), Says("was not saved"));
+    const QString message = said();
+    EXPECT_THAT(message, Says("was not saved"));
+    EXPECT_THAT(message, Says("File too large"));
     EXPECT_TRUE(edited());
     EXPECT_EQ(contentOf(file), encoded(before));
 
@@ -290,6 +293,22 @@ TEST_F(Saving, SaveAsMakesANewFileInAProtectedFolderOrStaysWithTheEarlierOne)
     EXPECT_EQ(shown("NSPathControl1"), path("config.plist"));
     EXPECT_EQ(saved(), value(after));
     EXPECT_FALSE(QFile::exists(path("E F I/refused.plist")));
+}
+
+TEST_F(Saving, AFileThatCannotBeReadIsReportedWithItsCause)
+{
+    for (const Route route : {Plain, ProtectedFolder}) {
+        const QString file = place(xmlPlist(before), route);
+        QFile::setPermissions(file, QFile::WriteOwner);
+        open(file);
+        const QString message = said();
+        EXPECT_THAT(message, Says("The file cannot be read: Permission denied"));
+        EXPECT_THAT(message, testing::Not(Says("Not a plist file")));
+        EXPECT_FALSE(item("SaveItem").isEnabled());
+        QFile::setPermissions(path("E F I"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        EXPECT_EQ(stored(file), value(before));
+    }
 }
 
 TEST_F(Saving, AFileThatFailsToLoadIsOutOfSavesReach)
