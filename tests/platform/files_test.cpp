@@ -4,6 +4,7 @@
 #include "support/sandbox.h"
 
 #include <QDir>
+#include <QSaveFile>
 
 #include <sys/stat.h>
 
@@ -21,7 +22,7 @@ TEST_F(Platform, AFailedWriteLeavesTheEarlierContentAndSaysWhy)
         for (const int size : {300, 8000, 100'000}) {
             const QString file = put("folder/file", QByteArray(100, 'o'));
             const FullDisk disk(200);
-            EXPECT_THAT(write(file, QByteArray(size, 'n')).message(), Says("File too large"));
+            EXPECT_THAT(write(file, QByteArray(size, 'n')).message(), Says("File too large")) << size;
             EXPECT_EQ(contentOf(file), QByteArray(100, 'o'));
             EXPECT_EQ(namesIn(path("folder")), QStringList{"file"});
         }
