@@ -69,7 +69,7 @@ Status cut(int handle, qsizetype length)
 
 // Every state between two system calls holds one whole document, the earlier one or the new one:
 // 1. when the new one is longer, the earlier one is first padded to that length, so that a full disk or the
-//    file-size limit stops the save before anything of it is touched;
+//    file-size limit stops the save before the new one is written, and the room that it needs is the file's own;
 // 2. the new document, padded to the file's length, replaces the earlier one in a single write;
 // 3. padding at its end is cut off.
 // The file thus never needs more room than the longer of the two.
