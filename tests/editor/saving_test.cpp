@@ -83,19 +83,26 @@ protected:
         return file;
     }
 
+    struct Call {
+        QString name;
+        /// Not a write into a pipe, a socket or an event counter.
+        bool reachesAFile = true;
+    };
+
     /// The calls of the process that saves, not of the programs that it runs, in their order.
-    QStringList callsOfSave(const QString& file, const QString& note)
+    std::vector<Call> callsOfSave(const QString& file, const QString& note)
     {
         const QString trace = path("trace");
-        EXPECT_TRUE(underStrace({"-o", trace, "-e", QString("trace=") + changingCalls}, file, note).succeeded());
-        QStringList calls;
+        EXPECT_TRUE(underStrace({"-y", "-o", trace, "-e", QString("trace=") + changingCalls}, file, note).succeeded());
+        std::vector<Call> calls;
         QString saving;
-        static const QRegularExpression call(R"(^(\d+) +(\w+)\()", QRegularExpression::MultilineOption);
+        static const QRegularExpression call(R"(^(\d+) +(\w+)\((\d+<(?:pipe|socket|anon_inode):)?)",
+                                             QRegularExpression::MultilineOption);
         for (const QRegularExpressionMatch& match : call.globalMatch(QString::fromUtf8(contentOf(trace)))) {
             if (saving.isEmpty())
                 saving = match.captured(1);
             if (match.captured(1) == saving)
-                calls << match.captured(2);
+                calls.push_back({match.captured(2), match.captured(3).isEmpty()});
         }
         return calls;
     }
@@ -129,13 +136,17 @@ TEST_P(KilledSave, LeavesTheEarlierOrTheNewDocumentAtEverySystemCall)
     const QString earlier = value("{'CPU': {'QPI': 1}, 'Note': '" + (grows() ? shortNote : longNote) + "'}");
     const QString later = value("{'CPU': {'QPI': 1}, 'Note': '" + note + "'}");
     const QString file = place(earlier);
-    const QStringList calls = callsOfSave(file, note);
+    const std::vector<Call> calls = callsOfSave(file, note);
     ASSERT_EQ(stored(file), later);
-    EXPECT_TRUE(calls.contains(route() == Plain ? "rename" : "pwrite64")) << calls.join(' ').toStdString();
+    const QString placing = route() == Plain ? "rename" : "pwrite64";
+    EXPECT_TRUE(std::ranges::any_of(calls, [&](const Call& call) { return call.name == placing; }));
 
+    // Counted as strace counts them, by name.
     QHash<QString, int> seen;
-    for (const QString& call : calls) {
+    for (const auto& [call, reachesAFile] : calls) {
         const QString inject = "inject=" + call + ":signal=KILL:when=" + QString::number(++seen[call]);
+        if (!reachesAFile)
+            continue;
         place(earlier);
         // Killed there, not stopped by a failure of its own.
         EXPECT_EQ(underStrace({"-o", "/dev/null", "-e", inject}, file, note).exitCode, -1) << inject.toStdString();
