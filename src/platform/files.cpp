@@ -4,28 +4,104 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <tuple>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// Nothing is cut off before the new bytes are in, so the blocks of the earlier content stay the file's own
-// and putting that content back needs no room on a full disk.
-Status writeFromStart(QFile& file, const QByteArray& content)
+// Qt names no cause for a write that stopped short, so the system's own words are taken here.
+Failure systemFailure()
 {
-    if (!file.seek(0) || !writeAll(file, content) || !file.resize(content.size()))
-        return Failure{file.errorString()};
-    if (fsync(file.handle()) != 0)
-        return Failure{qt_error_string(errno)};
+    return {qt_error_string(errno)};
+}
+
+Status writeAllTo(int handle, QByteArrayView bytes)
+{
+    while (!bytes.isEmpty()) {
+        const ssize_t written = write(handle, bytes.data(), size_t(bytes.size()));
+        if (written < 0 && errno == EINTR)
+            continue;
+        // A short write names no cause; the one after it does.
+        if (written <= 0)
+            return systemFailure();
+        bytes = bytes.sliced(written);
+    }
     return {};
 }
 
+// One system call as a rule, so that no reader and no end of the program meets the file with only part of it.
+Status putWhole(int handle, QByteArrayView content)
+{
+    for (qsizetype done = 0; done < content.size();) {
+        const ssize_t written = pwrite(handle, content.data() + done, size_t(content.size() - done), done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        // A short write names no cause; the one after it does.
+        if (written <= 0)
+            return systemFailure();
+        done += written;
+    }
+    return {};
+}
+
+Status sync(int handle)
+{
+    // Some file systems cannot sync, and say so.
+    if (fsync(handle) != 0 && errno != EINVAL)
+        return systemFailure();
+    return {};
+}
+
+Status cut(int handle, qsizetype length)
+{
+    if (ftruncate(handle, length) != 0)
+        return systemFailure();
+    return sync(handle);
+}
+
+// Every state between two system calls holds one whole document, the earlier one or the new one:
+// 1. when the new one is longer, the earlier one is first padded to that length, so that a full disk or the
+//    file-size limit stops the save before the new one is written, and the room that it needs is the file's own;
+// 2. the new document, padded to the file's length, replaces the earlier one in a single write;
+// 3. padding at its end is cut off.
+// The file thus never needs more room than the longer of the two.
+Status replaceContent(int handle, const QByteArray& earlier, const QByteArray& content, const Padding& pad)
+{
+    const qsizetype length = std::max(earlier.size(), content.size());
+    const QByteArray grown = pad(earlier, length);
+    const QByteArray padded = pad(content, length);
+    if (grown.size() != length || padded.size() != length)
+        return Failure{"The file's format cannot be written in its place"};
+    if (content.size() > earlier.size()) {
+        if (Status extended = putWhole(handle, grown); !extended || !(extended = sync(handle)))
+            return extended;
+    }
+    if (Status written = putWhole(handle, padded); !written || !(written = sync(handle)))
+        return written;
+    return padded.size() > content.size() && padded.startsWith(content) ? cut(handle, content.size()) : Status();
+}
+
+Status putBack(int handle, const QByteArray& earlier)
+{
+    if (Status written = putWhole(handle, earlier); !written)
+        return written;
+    return cut(handle, earlier.size());
+}
+
 } // namespace
+
+QByteArray padWithBlanks(const QByteArray& content, qsizetype length)
+{
+    return content + QByteArray(std::max<qsizetype>(length - content.size(), 0), '\n');
+}
 
 void surviveFileSizeLimit()
 {
@@ -66,8 +142,8 @@ Status commitSafely(QSaveFile& file)
     // A save as root must not take the file from its owner. Where that cannot be helped, the save still counts.
     if (struct stat earlier{}; stat(QFile::encodeName(file.fileName()), &earlier) == 0)
         std::ignore = fchown(file.handle(), earlier.st_uid, earlier.st_gid);
-    if (fsync(file.handle()) != 0 && errno != EINVAL)
-        return Failure{qt_error_string(errno)};
+    if (Status synced = sync(file.handle()); !synced)
+        return synced;
     if (!file.commit())
         return Failure{file.errorString()};
     return {};
@@ -78,21 +154,22 @@ Status writeFileSafely(const QString& path, const QByteArray& content)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return Failure{file.errorString()};
-    const Status written = writeAll(file, content);
+    const Status written = writeAllTo(int(file.handle()), content);
     return written ? commitSafely(file) : written;
 }
 
-Status overwriteInPlace(const QString& path, const QByteArray& content)
+Status overwriteInPlace(const QString& path, const QByteArray& content, const Padding& pad)
 {
     const Result<QByteArray> earlier = readFile(path);
     if (!earlier)
         return earlier.failure();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
-        return Failure{file.errorString()};
+    const int handle = open(QFile::encodeName(path), O_RDWR | O_CLOEXEC);
+    if (handle < 0)
+        return systemFailure();
+    const auto closing = qScopeGuard([handle] { close(handle); });
 
-    Status written = writeFromStart(file, content);
-    if (written || writeFromStart(file, *earlier))
+    const Status written = replaceContent(handle, *earlier, content, pad);
+    if (written || putBack(handle, *earlier))
         return written;
     if (const Result<QByteArray> now = readFile(path); now && *now == *earlier)
         return written;

@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+#include <functional>
+
 class QIODevice;
 class QSaveFile;
 
@@ -18,8 +20,14 @@ Status writeFileSafely(const QString& path, const QByteArray& content);
 /// The last step of the same, for a file that was written piece by piece.
 Status commitSafely(QSaveFile& file);
 
-/// Writes into an existing file, for when its folder takes no new one. After a failure the earlier content is back.
-Status overwriteInPlace(const QString& path, const QByteArray& content);
+/// How a file's format lets it be made longer without changing what it holds: `content` grown to `length` bytes.
+using Padding = std::function<QByteArray(const QByteArray& content, qsizetype length)>;
+/// Line ends after the end, which text formats take as nothing.
+QByteArray padWithBlanks(const QByteArray& content, qsizetype length);
+
+/// Writes into an existing file, for when its folder takes no new one. Whenever the program may stop, the file
+/// holds the earlier content or the new one, perhaps padded; after a failure the earlier content is back.
+Status overwriteInPlace(const QString& path, const QByteArray& content, const Padding& pad = padWithBlanks);
 
 /// Copies a file, or a whole folder tree, into `destination` under its own name.
 Status CopyFileorFolder(const QString& source, const QString& destination);

@@ -88,7 +88,7 @@ plist::plist(const QString& file, const QString& fallback) : m_headers(standardH
     if (isMissing(source)) {
         fail(QFileInfo(source).absoluteFilePath() + " does not exist");
     } else if (const Status loaded = Load(source); !loaded) {
-        fail("Not a plist file: " + loaded.message());
+        fail(loaded.message());
         m_isDamaged = true;
     }
 }
@@ -103,11 +103,11 @@ Status plist::Load(const QString& file)
 {
     const Result<QByteArray> content = readFile(file);
     if (!content)
-        return content.failure();
+        return Failure{"The file cannot be read: " + content.message()};
     const bool binary = isBinaryPlist(*content);
     Result<XmlPlist> read = binary ? readBinaryPlist(*content, workingCopy()) : readXmlPlist(*content);
     if (!read)
-        return read.failure();
+        return Failure{"Not a plist file: " + read.message()};
     m_isBinary = binary;
     m_headers = read->headers;
     setRoot(std::move(read->root));

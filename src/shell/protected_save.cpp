@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/folders.h"
+#include "plist/binary_padding.h"
 #include "plist/document.h"
 #include "shell/scripts.h"
 
@@ -36,7 +37,10 @@ Status Save_DirProt(plist& document, const QString& target, bool newFile)
     if (Status written = writeWorkingCopy(document, newFile); !written)
         return written;
     const Result<QByteArray> content = readFile(workingCopyPath(newFile));
-    return content ? overwriteInPlace(target, *content) : content.failure();
+    if (!content)
+        return content.failure();
+    // A binary file keeps its trailer at its very end, so it is padded inside, and never made shorter.
+    return overwriteInPlace(target, *content, document.isBinary() ? padBinaryPlist : padWithBlanks);
 }
 
 Status Save_FileProt(plist& document, const QString& target, bool newFile)

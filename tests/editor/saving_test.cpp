@@ -1,7 +1,10 @@
 #include "platform/folders.h"
+#include "platform/process.h"
 #include "support/program.h"
+#include "support/save_once.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 namespace {
 
@@ -53,7 +56,105 @@ std::string nameOf(const testing::TestParamInfo<EveryRoute::ParamType>& test)
     return std::array{"Plain", "ProtectedFolder", "ProtectedFile"}.at(route) + std::string(isBinary ? "Binary" : "Xml");
 }
 
+// One save in a process of its own, under strace: its system calls that change files are counted, and the process
+// is then killed at each of them in turn.
+class KilledSave : public Sandbox, public testing::WithParamInterface<std::tuple<Route, bool, bool>> {
+protected:
+    static constexpr auto changingCalls = "write,pwrite64,writev,pwritev,ftruncate,fsync,fdatasync,fallocate,rename,"
+                                          "renameat,renameat2,link,linkat,unlink,unlinkat,chmod,fchmod,fchmodat,"
+                                          "chown,fchown,fchownat,copy_file_range";
+
+    static Route route() { return std::get<0>(GetParam()); }
+    static bool isBinary() { return std::get<1>(GetParam()); }
+    static bool grows() { return std::get<2>(GetParam()); }
+
+    QString place(const QString& literal)
+    {
+        const QByteArray content = isBinary() ? binaryPlist(literal) : xmlPlist(literal);
+        const QString file = path("E F I/config.plist");
+        if (!QFile::exists(file))
+            put(file, content);
+        if (route() == ProtectedFolder)
+            protect(path("E F I"));
+        // Written in place, since the folder may be protected.
+        QFile existing(file);
+        EXPECT_TRUE(existing.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                    existing.write(content) == content.size());
+        return file;
+    }
+
+    struct Call {
+        QString name;
+        /// Not a write into a pipe, a socket or an event counter.
+        bool reachesAFile = true;
+    };
+
+    /// The calls of the process that saves, not of the programs that it runs, in their order.
+    std::vector<Call> callsOfSave(const QString& file, const QString& note)
+    {
+        const QString trace = path("trace");
+        EXPECT_TRUE(underStrace({"-y", "-o", trace, "-e", QString("trace=") + changingCalls}, file, note).succeeded());
+        std::vector<Call> calls;
+        QString saving;
+        static const QRegularExpression call(R"(^(\d+) +(\w+)\((\d+<(?:pipe|socket|anon_inode):)?)",
+                                             QRegularExpression::MultilineOption);
+        for (const QRegularExpressionMatch& match : call.globalMatch(QString::fromUtf8(contentOf(trace)))) {
+            if (saving.isEmpty())
+                saving = match.captured(1);
+            if (match.captured(1) == saving)
+                calls.push_back({match.captured(2), match.captured(3).isEmpty()});
+        }
+        return calls;
+    }
+
+    static ProcessOutcome underStrace(const QStringList& options, const QString& file, const QString& note)
+    {
+        // The leak checker cannot work in a traced process.
+        const QStringList command = QStringList{"ASAN_OPTIONS=detect_leaks=0", "strace", "-f", "-qq"} + options;
+        return runProcess("env", command + saveOnceCommand(file, note));
+    }
+};
+
+std::string nameOfKilled(const testing::TestParamInfo<KilledSave::ParamType>& test)
+{
+    const auto [route, isBinary, grows] = test.param;
+    return std::array{"Plain", "ProtectedFolder"}.at(route) + std::string(isBinary ? "Binary" : "Xml") +
+           (grows ? "Growing" : "Shrinking");
+}
+
 } // namespace
+
+INSTANTIATE_TEST_SUITE_P(, KilledSave,
+                         testing::Combine(testing::Values(Plain, ProtectedFolder), testing::Bool(), testing::Bool()),
+                         nameOfKilled);
+
+TEST_P(KilledSave, LeavesTheEarlierOrTheNewDocumentAtEverySystemCall)
+{
+    const QString shortNote = "short";
+    const QString longNote(3000, 'n');
+    const QString note = grows() ? longNote : shortNote;
+    const QString earlier = value("{'CPU': {'QPI': 1}, 'Note': '" + (grows() ? shortNote : longNote) + "'}");
+    const QString later = value("{'CPU': {'QPI': 1}, 'Note': '" + note + "'}");
+    const QString file = place(earlier);
+    const std::vector<Call> calls = callsOfSave(file, note);
+    ASSERT_EQ(stored(file), later);
+    const QString placing = route() == Plain ? "rename" : "pwrite64";
+    EXPECT_TRUE(std::ranges::any_of(calls, [&](const Call& call) { return call.name == placing; }));
+
+    // Counted as strace counts them, by name.
+    QHash<QString, int> seen;
+    for (const auto& [call, reachesAFile] : calls) {
+        const QString inject = "inject=" + call + ":signal=KILL:when=" + QString::number(++seen[call]);
+        if (!reachesAFile)
+            continue;
+        place(earlier);
+        // Killed there, not stopped by a failure of its own.
+        EXPECT_EQ(underStrace({"-o", "/dev/null", "-e", inject}, file, note).exitCode, -1) << inject.toStdString();
+        const QString now = stored(file);
+        EXPECT_TRUE(now == earlier || now == later) << inject.toStdString() << ": " << now.toStdString();
+        EXPECT_EQ(contentOf(file).startsWith("bplist"), isBinary()) << inject.toStdString();
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(, EveryRoute,
                          testing::Combine(testing::Values(Plain, ProtectedFolder, ProtectedFile), testing::Bool()),
@@ -100,7 +201,9 @@ TEST_P(EveryRoute, AFullDiskIsReportedAndLosesNeitherFileNorEdits)
         const FullDisk disk(2000);
         command("SaveItem");
     }
-    EXPECT_THAT(said(), Says("was not saved"));
+    const QString message = said();
+    EXPECT_THAT(message, Says("was not saved"));
+    EXPECT_THAT(message, Says("File too large"));
     EXPECT_TRUE(edited());
     EXPECT_EQ(contentOf(file), encoded(before));
 
@@ -201,6 +304,22 @@ TEST_F(Saving, SaveAsMakesANewFileInAProtectedFolderOrStaysWithTheEarlierOne)
     EXPECT_EQ(shown("NSPathControl1"), path("config.plist"));
     EXPECT_EQ(saved(), value(after));
     EXPECT_FALSE(QFile::exists(path("E F I/refused.plist")));
+}
+
+TEST_F(Saving, AFileThatCannotBeReadIsReportedWithItsCause)
+{
+    for (const Route route : {Plain, ProtectedFolder}) {
+        const QString file = place(xmlPlist(before), route);
+        QFile::setPermissions(file, QFile::WriteOwner);
+        open(file);
+        const QString message = said();
+        EXPECT_THAT(message, Says("The file cannot be read: Permission denied"));
+        EXPECT_THAT(message, testing::Not(Says("Not a plist file")));
+        EXPECT_FALSE(item("SaveItem").isEnabled());
+        QFile::setPermissions(path("E F I"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        EXPECT_EQ(stored(file), value(before));
+    }
 }
 
 TEST_F(Saving, AFileThatFailsToLoadIsOutOfSavesReach)

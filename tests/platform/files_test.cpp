@@ -4,20 +4,25 @@
 #include "support/sandbox.h"
 
 #include <QDir>
+#include <QSaveFile>
 
 #include <sys/stat.h>
 
 using namespace std::chrono_literals;
 using Platform = Sandbox;
 
-TEST_F(Platform, AFailedWriteLeavesTheEarlierContent)
+TEST_F(Platform, AFailedWriteLeavesTheEarlierContentAndSaysWhy)
 {
-    for (const auto write : {writeFileSafely, overwriteInPlace}) {
+    using Write = Status (*)(const QString&, const QByteArray&);
+    const Write inPlace = [](const QString& file, const QByteArray& content) {
+        return overwriteInPlace(file, content);
+    };
+    for (const Write write : {Write(writeFileSafely), inPlace}) {
         // Small enough to stay in Qt's buffer, and too large for it.
-        for (const int size : {300, 100'000}) {
+        for (const int size : {300, 8000, 100'000}) {
             const QString file = put("folder/file", QByteArray(100, 'o'));
             const FullDisk disk(200);
-            EXPECT_FALSE(write(file, QByteArray(size, 'n')));
+            EXPECT_THAT(write(file, QByteArray(size, 'n')).message(), Says("File too large")) << size;
             EXPECT_EQ(contentOf(file), QByteArray(100, 'o'));
             EXPECT_EQ(namesIn(path("folder")), QStringList{"file"});
         }

@@ -2,6 +2,7 @@
 #include "support/plistlib.h"
 #include "support/sandbox.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 using Document = Sandbox;
@@ -136,13 +137,26 @@ TEST_F(Document, OnlyThePreferencesSaveReplacesADamagedFile)
     EXPECT_EQ(stored(document.savePath()), "{'a': 1}");
 }
 
-TEST_F(Document, AFileThatCannotBeReadIsNotTakenForAMissingOne)
+TEST_F(Document, AFileThatCannotBeReadSaysWhyAndIsNotTakenForAMissingOne)
 {
-    const QString file = put("locked/config.plist", xmlPlist("{}"));
+    const QString locked = put("locked/config.plist", xmlPlist("{}"));
+    const QString unreadable = put("unreadable.plist", xmlPlist("{}"));
+    QDir().mkpath(path("folder.plist"));
     QFile::setPermissions(path("locked"), {});
-    const plist document(file);
-    EXPECT_TRUE(document.isDamaged());
-    EXPECT_THAT(document.errorMessage(), Says("Permission denied"));
+    QFile::setPermissions(unreadable, QFile::WriteOwner);
+    const std::pair<QString, QString> cases[] = {
+        {locked, "Permission denied"},
+        {unreadable, "Permission denied"},
+        {path("folder.plist"), "Not a regular file"},
+    };
+    for (const auto& [file, cause] : cases) {
+        plist document(file);
+        EXPECT_TRUE(document.isDamaged());
+        EXPECT_EQ(document.errorMessage(), "The file cannot be read: " + cause);
+        EXPECT_FALSE(document.Save());
+    }
+    QFile::setPermissions(unreadable, QFile::ReadOwner);
+    EXPECT_EQ(stored(unreadable), "{}");
 }
 
 #ifdef Q_OS_LINUX

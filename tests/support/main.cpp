@@ -2,6 +2,7 @@
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "support/sandbox.h"
+#include "support/save_once.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -44,6 +45,8 @@ void failOnWarning(QtMsgType type, const QMessageLogContext&, const QString& mes
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && qstrcmp(argv[1], saveOnceOption) == 0)
+        return saveOnce(argc, argv);
     testing::InitGoogleMock(&argc, argv);
 
     // Made before anything that may still use it at exit, and so removed after it.

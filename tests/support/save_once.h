@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QStringList>
+
+/// The test program, started with this as its first argument, saves one configuration and ends, so that a test
+/// can watch or stop a save from outside.
+constexpr auto saveOnceOption = "--save-once";
+
+/// Opens `file` as the editor does, sets its root key "Note" to `note`, saves it by the route that the file's place
+/// allows, and ends.
+QStringList saveOnceCommand(const QString& file, const QString& note);
+int saveOnce(int argc, char** argv);
