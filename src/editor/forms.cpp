@@ -55,7 +55,8 @@ void forms::Event_Open()
     QString copyNotice;
     QString loadError;
     if (m_app.openwithfile) {
-        ConfigFile file = ConfigFile::open(m_app.file, copyNotice);
+        auto [file, workingCopy] = ConfigFile::open(m_app.file);
+        copyNotice = workingCopy.message();
         m_app.recentFiles.RecentItems(file.navigationpath);
         if (file.prefs->isDamaged()) {
             loadError = file.prefs->errorMessage();
