@@ -43,7 +43,8 @@ void forms::wireSideTools()
 {
     connect(NSImageView1, &Canvas::MouseDown, this, &forms::quitRequested, Qt::QueuedConnection);
     connect(pages.smbios.BevelButton1, &QToolButton::clicked, this, [this] { (new smbios(pages.smbios))->open(); });
-    connect(pages.acpi.PushButton11, &QPushButton::clicked, this, [this] {
+    QPushButton* const maskCalculator = pages.acpi.PushButton11;
+    connect(maskCalculator, &QPushButton::clicked, this, [this] {
         if (const Status launched = launchBundledApp("Quivane.app"); !launched)
             MsgBox(this, launched.message());
     });
