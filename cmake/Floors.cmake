@@ -14,6 +14,11 @@ function(ombrelin_floor name)
     list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
     add_library(ombrelin_${name} STATIC ${sources})
     set_target_properties(ombrelin_${name} PROPERTIES AUTOMOC ON)
-    target_include_directories(ombrelin_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    # Its headers are seen as "${name}/..." through a folder that holds only them, so that a library reaches no
+    # folder but its own and those that it uses.
+    set(seen ${PROJECT_BINARY_DIR}/floors/${name})
+    file(MAKE_DIRECTORY ${seen})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${seen}/${name} SYMBOLIC)
+    target_include_directories(ombrelin_${name} PUBLIC ${seen})
     target_link_libraries(ombrelin_${name} PUBLIC ${arg_USES})
 endfunction()

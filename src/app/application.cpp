@@ -18,12 +18,27 @@
 #include "update/update_window.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMenuBar>
 #include <QScopedValueRollback>
 
 namespace {
 
-constexpr std::chrono::milliseconds dialogPoll(100);
+// Runs `then` once, after the dialog that is up has closed or gone, while `context` lives. By then another may be up.
+void whenDialogCloses(QObject* context, const std::function<void()>& then)
+{
+    QWidget* dialog = QApplication::activeModalWidget();
+    const auto once = [pending = std::make_shared<bool>(true), then] {
+        if (std::exchange(*pending, false))
+            then();
+    };
+    constexpr auto after = Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection);
+    QObject::connect(dialog, &QObject::destroyed, context, once, after);
+    if (const auto* box = qobject_cast<QDialog*>(dialog))
+        QObject::connect(box, &QDialog::finished, context, once, after);
+    else
+        onEvent(dialog, QEvent::Hide, context, [context, once] { QTimer::singleShot(0, context, once); });
+}
 
 } // namespace
 
@@ -184,7 +199,7 @@ void Application::Quit()
 {
     // An update can end while the user is in the middle of another question, the close prompt for one.
     if (isDialogUp())
-        return QTimer::singleShot(dialogPoll, this, &Application::Quit);
+        return whenDialogCloses(this, [this] { Quit(); });
     if (const QScopedValueRollback closing(m_isClosingEditor, true); !m_editor || m_editor->close())
         emit finished();
 }
@@ -200,7 +215,7 @@ void Application::open(const QString& status)
 {
     // A download can end while a question is up, which the new sheet would cover or the old one take along.
     if (m_themes && isDialogUp())
-        return QTimer::singleShot(dialogPoll, m_themes, [this, status] { open(status); });
+        return whenDialogCloses(m_themes, [this, status] { open(status); });
     if (m_themes)
         m_themes->reject();
     if (!m_editor)

@@ -48,6 +48,22 @@ Binding menuBinding(const QString& key, QComboBox* menu, ValueType type, const s
                    [menu](const QString& shown) { menu->setCurrentText(shown); }, shownFor, unlessEmpty(valueFor)});
 }
 
+// The rule of every binding: the key stays exactly as it is while the control shows what reading it would show.
+// Otherwise the key takes the control's value, or goes.
+Problems keepOrStore(plistDict& node, const QString& key, const Rule& rule)
+{
+    const QString shown = rule.shown();
+    for (;;) {
+        if (const plistValue* stored = node.find(key); stored && rule.shownFor(*stored) == shown)
+            return {};
+        const int before = node.count();
+        Problems problems = store(node, key, rule.valueFor(shown), rule.control->accessibleName());
+        if (!problems.isEmpty() || node.count() >= before)
+            return problems;
+        // Once a key is removed, one that differs from it only in letter case takes its place under the same rule.
+    }
+}
+
 } // namespace
 
 Rule::ValueFor unlessEmpty(const std::function<Result<plistValue>(const QString&)>& convert)
@@ -91,17 +107,7 @@ Binding byRule(const QString& key, const Rule& rule)
         if (const plistValue* stored = node.find(key))
             rule.show(rule.shownFor(*stored));
     };
-    const auto write = [=](plistDict& node) -> Problems {
-        const QString shown = rule.shown();
-        Problems problems;
-        // Once a key is removed, one that differs from it only in letter case takes its place under the same rule.
-        for (int count = node.count() + 1; node.count() < count;) {
-            count = node.count();
-            if (const plistValue* stored = node.find(key); !stored || rule.shownFor(*stored) != shown)
-                problems = store(node, key, rule.valueFor(shown), rule.control->accessibleName());
-        }
-        return problems;
-    };
+    const auto write = [=](plistDict& node) { return keepOrStore(node, key, rule); };
     return {read, write, [rule] { return rule.shown() != rule.start; }};
 }
 

@@ -11,8 +11,11 @@ class QComboBox;
 class TextArea;
 class TextField;
 
-/// What a save had to leave out, one line for each field.
-using Problems = QStringList;
+/// What a save had to leave out, one line for each field. It cannot be dropped unread.
+class [[nodiscard]] Problems : public QStringList {
+public:
+    using QStringList::QStringList;
+};
 
 /// Ties one key of a dictionary to its control, in both directions.
 ///

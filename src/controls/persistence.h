@@ -11,6 +11,8 @@ class QLineEdit;
 class QWidget;
 class plistDict;
 
+// Not called by the program, but part of the documents' interface, for whoever keeps a window's state in a file.
+//
 // Keeps colours and the states of controls in a node, as ordinary entries. Set stores the present state. Get puts
 // the stored state back, and stores the present one first if there is none. Append needs an array node.
 //

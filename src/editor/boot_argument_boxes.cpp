@@ -35,9 +35,11 @@ void slide(QWidget* control, QPoint position)
 void arrange(EditorFrame& window, const QCheckBox* changed)
 {
     const SystemParametersPage& page = window.pages.systemparameters;
-    std::array<BoxWithField, 2> pairs{{{page.CheckBox12, page.Kernel}, {page.CheckBox13, page.mkext}}};
+    QCheckBox* const kernelBox = page.CheckBox12;
+    QCheckBox* const mkextBox = page.CheckBox13;
+    std::array<BoxWithField, 2> pairs{{{kernelBox, page.Kernel}, {mkextBox, page.mkext}}};
     // The box that was checked first keeps the first slot.
-    if (changed == page.CheckBox12 && changed->isChecked())
+    if (changed == kernelBox && changed->isChecked())
         std::swap(pairs[0], pairs[1]);
 
     size_t waiting = 0;
@@ -76,7 +78,9 @@ void wireBootArgumentBoxes(EditorFrame& window)
                 page.bootargs.removeAll(flag.argument);
         });
     }
-    for (QCheckBox* box : {page.CheckBox12, page.CheckBox13})
+    QCheckBox* const kernelBox = page.CheckBox12;
+    QCheckBox* const mkextBox = page.CheckBox13;
+    for (QCheckBox* box : {kernelBox, mkextBox})
         QObject::connect(box, &QCheckBox::toggled, &page, [&window, box] { arrange(window, box); });
     for (TextField* field : {page.Kernel, page.mkext})
         field->setFocusPolicy(Qt::NoFocus);

@@ -20,19 +20,20 @@ ConfigFile locate(const QString& path, bool newFile)
 
 } // namespace
 
-ConfigFile ConfigFile::open(const QString& path, QString& notice)
+OpenedConfig ConfigFile::open(const QString& path)
 {
     ConfigFile file = locate(path, false);
+    Status workingCopy;
     QString source = file.pathFile;
     if (!file.isDirWrite && QFileInfo(source).isFile()) {
         const ProcessOutcome copied = runProcess("cp", {"-f", source, workingCopyPath(false)});
         if (copied.succeeded())
             source = workingCopyPath(false);
         else
-            notice = "Failed to copy. " + QString::number(copied.exitCode);
+            workingCopy = Failure{"Failed to copy. " + QString::number(copied.exitCode)};
     }
     file.prefs = std::make_unique<plist>(source);
-    return file;
+    return {std::move(file), workingCopy};
 }
 
 Result<ConfigFile> ConfigFile::saveTarget(const QString& path, const plist* content)

@@ -2,11 +2,13 @@
 
 #include "plist/document.h"
 
+struct OpenedConfig;
+
 /// A configuration, the file it belongs in, and the route by which a save gets it there.
 struct ConfigFile {
-    /// Reads `path`, through a working copy if its folder is protected. What the user should hear of a failed
-    /// working copy goes to `notice`; a file that fails to load gives a damaged `prefs`.
-    static ConfigFile open(const QString& path, QString& notice);
+    /// Reads `path`, through a working copy if its folder is protected. A file that fails to load gives a damaged
+    /// `prefs`.
+    static OpenedConfig open(const QString& path);
     /// For Save As: all of `content`, if there is any, and the root keys that only a file already at `path` has.
     static Result<ConfigFile> saveTarget(const QString& path, const plist* content);
 
@@ -23,4 +25,10 @@ struct ConfigFile {
     bool isFileWrite = false;
     /// Save As chose the file.
     bool newFile = false;
+};
+
+/// What opening gives: the file, and what the user should hear of a working copy that could not be made.
+struct [[nodiscard]] OpenedConfig {
+    ConfigFile file;
+    Status workingCopy;
 };

@@ -43,7 +43,8 @@ void forms::wireSideTools()
 {
     connect(NSImageView1, &Canvas::MouseDown, this, &forms::quitRequested, Qt::QueuedConnection);
     connect(pages.smbios.BevelButton1, &QToolButton::clicked, this, [this] { (new smbios(pages.smbios))->open(); });
-    connect(pages.acpi.PushButton11, &QPushButton::clicked, this, [this] {
+    QPushButton* const maskCalculator = pages.acpi.PushButton11;
+    connect(maskCalculator, &QPushButton::clicked, this, [this] {
         if (const Status launched = launchBundledApp("Quivane.app"); !launched)
             MsgBox(this, launched.message());
     });
@@ -55,7 +56,8 @@ void forms::Event_Open()
     QString copyNotice;
     QString loadError;
     if (m_app.openwithfile) {
-        ConfigFile file = ConfigFile::open(m_app.file, copyNotice);
+        auto [file, workingCopy] = ConfigFile::open(m_app.file);
+        copyNotice = workingCopy.message();
         m_app.recentFiles.RecentItems(file.navigationpath);
         if (file.prefs->isDamaged()) {
             loadError = file.prefs->errorMessage();

@@ -29,7 +29,8 @@ void wireListEditor(ListBox* list, QToolButton* add, QToolButton* remove)
 void wireDisabledDrivers(const DisableDriversPage& page)
 {
     ListBox* list = page.ListDisableDrivers;
-    QObject::connect(page.ComboBox1, &QComboBox::currentTextChanged, list, [list](const QString& driver) {
+    QComboBox* const driverMenu = page.ComboBox1;
+    QObject::connect(driverMenu, &QComboBox::currentTextChanged, list, [list](const QString& driver) {
         if (!driver.isEmpty())
             list->rows().AddRow({driver});
     });

@@ -16,6 +16,7 @@ struct PageInfo {
 
 /// One page of the editor window: where its controls stand, and no behaviour.
 /// A page declares its controls in keyboard order, and makes its labels in its constructor.
+/// Controls keep the names that they are found by; docs/development.md, "Names", says what the odd ones are.
 class Page : public QWidget {
 public:
     const PageInfo info;

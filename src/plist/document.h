@@ -35,10 +35,13 @@ public:
     Status Save(bool cleanUp = false);
     /// For the program's own preferences: as Save, but a damaged file is replaced.
     Status Save_Config(bool cleanUp = false);
-    /// As Save, and then hides the file.
-    Status SaveAsInvisible(bool cleanUp = false);
     /// Writes what Save would write, but to `file`.
     Status saveCopy(const QString& file);
+
+    // Not called by the program, but part of the document's interface.
+
+    /// As Save, and then hides the file.
+    Status SaveAsInvisible(bool cleanUp = false);
     /// Deletes the working copy of a binary file.
     void Cleanup();
 

@@ -58,6 +58,18 @@ public:
     /// Adds copies of those entries of `other` whose keys this node lacks in any letter case.
     void addMissing(const plistDict& other);
 
+    // Children and arrays.
+
+    /// The node under `key`, made as an empty dictionary when the key is missing. None when the key holds a leaf.
+    plistDict* child(const QString& key);
+    void AppendString(const QString& value);
+    /// The elements behind a removed one are renumbered.
+    void Remove(const QString& key);
+    void Remove(int number);
+
+    // Not called by the program, but part of the node's interface: the typed operations (of which only control
+    // persistence uses some), the key cursor, and paths, moves and renames.
+
     // Getters. A missing key is first stored with the default.
 
     QString GetValue(const QString& key, const QString& fallback = {});
@@ -80,10 +92,8 @@ public:
     void SetDate(const QString& key, const QDateTime& value);
     void SetData(const QString& key, const QString& base64);
 
-    // Children and arrays.
+    // Typed children and arrays.
 
-    /// The node under `key`, made as an empty dictionary when the key is missing. None when the key holds a leaf.
-    plistDict* child(const QString& key);
     /// The node that is element `number`, if there is one.
     plistDict* index(int number);
     void AddChild(const QString& key);
@@ -92,16 +102,12 @@ public:
     void AppendInteger(qint64 value);
     void AppendDouble(double value);
     void AppendBoolean(bool value);
-    void AppendString(const QString& value);
     void AppendData(const QString& base64);
     void AppendDate(const QDateTime& value);
     void AppendDict();
     void AppendArray();
     /// The number of the element read or appended last; -1 when there is none.
     int indexOf() const { return m_isArray ? count() - 1 : -1; }
-    /// The elements behind a removed one are renumbered.
-    void Remove(const QString& key);
-    void Remove(int number);
 
     // The key cursor.
 

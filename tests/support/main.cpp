@@ -1,72 +1,19 @@
 #include "app/application.h"
-#include "platform/files.h"
-#include "platform/folders.h"
-#include "support/sandbox.h"
+#include "support/run.h"
 #include "support/save_once.h"
 
 #include <QApplication>
-#include <QDirIterator>
-#include <QTemporaryDir>
 
-#include <grp.h>
-#include <unistd.h>
-#ifdef Q_OS_LINUX
-#include <sys/prctl.h>
-#endif
-
-namespace {
-
-// Root may write anywhere, so a protected folder means nothing to it. It could also mount and write NVRAM.
-bool giveUpRoot(const QString& folder)
-{
-    constexpr int nobody = 65534;
-    if (geteuid() != 0)
-        return true;
-    bool handedOver = chown(qPrintable(folder), nobody, nobody) == 0;
-    for (QDirIterator item(folder, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-         item.hasNext();)
-        handedOver &= chown(qPrintable(item.next()), nobody, nobody) == 0;
-    if (!handedOver || setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)
-        return false;
-#ifdef Q_OS_LINUX
-    prctl(PR_SET_DUMPABLE, 1); // The leak checker attaches to its own process.
-#endif
-    return true;
-}
-
-// The program prints nothing in normal use.
-void failOnWarning(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type != QtDebugMsg && type != QtInfoMsg && !message.startsWith("This plugin does not support"))
-        ADD_FAILURE() << "Qt warns: " << message.toStdString();
-}
-
-} // namespace
+#include <gmock/gmock.h>
 
 int main(int argc, char** argv)
 {
     if (argc > 1 && qstrcmp(argv[1], saveOnceOption) == 0)
         return saveOnce(argc, argv);
     testing::InitGoogleMock(&argc, argv);
-
-    // Made before anything that may still use it at exit, and so removed after it.
-    static const QTemporaryDir run;
-    if (!CopyFileorFolder(RESOURCES_FOLDER, run.path()))
-        qFatal("Cannot copy the resources");
-    if (!giveUpRoot(run.path()) || !QDir::setCurrent(run.path()))
-        qFatal("Cannot give up root's rights");
-    for (const char* variable : {"HOME", "TMPDIR", "XDG_RUNTIME_DIR"})
-        qputenv(variable, QFile::encodeName(run.path()));
-    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "QT_SCALE_FACTOR"})
-        qunsetenv(variable);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("LC_ALL", "C.UTF-8");
-
+    prepareRun();
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     const QApplication application(argc, argv);
-    folders::setExecutableFolder(run.filePath("bin"));
-    Application::prepareProcess();
-    QLocale::setDefault(QLocale::English);
-    qInstallMessageHandler(failOnWarning);
+    startRun(&Application::prepareProcess);
     return RUN_ALL_TESTS();
 }

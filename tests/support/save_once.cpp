@@ -15,9 +15,8 @@ int saveOnce(int argc, char** argv)
     const QCoreApplication application(argc, argv);
     surviveFileSizeLimit();
     const QStringList arguments = QCoreApplication::arguments();
-    QString notice;
-    const ConfigFile file = ConfigFile::open(arguments.at(2), notice);
-    if (!notice.isEmpty() || file.prefs->isDamaged())
+    const auto [file, workingCopy] = ConfigFile::open(arguments.at(2));
+    if (!workingCopy || file.prefs->isDamaged())
         return 2;
     file.prefs->root().SetString("Note", arguments.at(3));
     const ConfigFile copy = file.copy();
