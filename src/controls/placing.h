@@ -63,7 +63,7 @@ Placed<QCheckBox> checkBox(QWidget* parent, const QString& name, const QRect& re
 /// With centred text.
 Placed<TextField> textField(QWidget* parent, const QString& name, const QRect& rect);
 /// Both begin with an empty row, which is selected.
-Placed<QComboBox> popupMenu(QWidget* parent, const QString& name, const QRect& rect, const QStringList& rows);
+Placed<PopupMenu> popupMenu(QWidget* parent, const QString& name, const QRect& rect, const QStringList& rows);
 Placed<ComboBox> comboBox(QWidget* parent, const QString& name, const QRect& rect, const QStringList& rows);
 Placed<GroupBox> groupBox(QWidget* parent, const QString& name, const QRect& rect, const QString& title = {});
 Placed<ListBox> listBox(QWidget* parent, const QString& name, const QRect& rect, const QList<ListColumn>& columns);

@@ -1,6 +1,7 @@
 #include "support/program.h"
 
 #include <QApplication>
+#include <QDir>
 
 using Editing = Program;
 
@@ -17,6 +18,47 @@ QString openCell(const ListBox& list)
 }
 
 } // namespace
+
+TEST_F(Editing, TheWheelGoesPastAClosedMenuToWhatHoldsIt)
+{
+    for (const char* folder : {"A/EFI/CLOVER/themes/One", "A/EFI/CLOVER/themes/Two", "B/EFI/CLOVER/themes"})
+        QDir().mkpath(path("Volumes/") + folder);
+    const std::pair<std::function<void()>, QStringList> windows[] = {
+        {[] {},
+         {"plugintype", "plimitdict", "undervoltstep", "ComboBox1", "speed", "legacyfirst", "screenresolution",
+          "duallink", "hdainjection", "channels", "legacyboot", "prevlang"}},
+        {[this] {
+             click("BevelButton1");
+             ASSERT_TRUE(appears("smbios"));
+             choose("PopupMenu2", "MacBookPro8,1");
+         },
+         {"PopupMenu1", "PopupMenu2", "PopupMenu3", "PopupMenu4"}},
+        {[this] {
+             willAnswer({"Close"});
+             click("BevelButton1");
+             command("themeItem");
+             ASSERT_TRUE(appears("themes"));
+         },
+         {"listavolumi", "temacorrentePop"}},
+    };
+    QStringList menusOfThePages;
+    for (const QComboBox* menu : editor().Panel->findChildren<QComboBox*>())
+        menusOfThePages << menu->objectName();
+    EXPECT_THAT(menusOfThePages, testing::UnorderedElementsAreArray(windows[0].second));
+
+    for (const auto& [open, menus] : windows) {
+        open();
+        for (const QString& name : menus) {
+            const auto& menu = control<QComboBox>(name);
+            ASSERT_GE(menu.count(), 2) << name.toStdString();
+            const int row = menu.currentIndex();
+            for (const int notches : {-1, 1}) {
+                EXPECT_FALSE(turnWheel(name, notches)) << name.toStdString();
+                EXPECT_EQ(menu.currentIndex(), row) << name.toStdString();
+            }
+        }
+    }
+}
 
 TEST_F(Editing, TabWalksOverTheTypedCellsAndStopsAtTheEnds)
 {
