@@ -27,6 +27,7 @@ public:
     Placed helpTag(const QString& text) { return m_control->setToolTip(text), *this; }
     Placed checked() { return m_control->setChecked(true), *this; }
     Placed hidden() { return m_control->hide(), *this; }
+    Placed focusRing() { return m_control->setFocusRing(true), *this; }
     Placed left() { return aligned(Qt::AlignLeft); }
     Placed centred() { return aligned(Qt::AlignHCenter); }
     Placed right() { return aligned(Qt::AlignRight); }
