@@ -4,6 +4,7 @@
 #include "controls/text_controls.h"
 #include "platform/text.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -67,6 +68,11 @@ ListBox::ListBox(const QList<ListColumn>& columns, QWidget* parent)
     connect(header(), &QHeaderView::sectionResized, this,
             [this](int section) { m_userSizedColumns |= !m_sharingOutWidth && section < header()->count() - 1; });
     connect(this, &QTreeView::clicked, this, [this](const QModelIndex& cell) { openCell(cell, QCursor::pos()); });
+    // The list hears nothing of its cell editor's focus.
+    connect(qApp, &QApplication::focusChanged, this, [this](const QWidget* was, const QWidget* now) {
+        if (m_focusRing && isAncestorOf(was) != isAncestorOf(now))
+            update();
+    });
 }
 
 int ListBox::ListIndex() const
@@ -96,6 +102,25 @@ void ListBox::finishEditing()
         commitData(editor);
         closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
+}
+
+void ListBox::setFocusRing(bool shown)
+{
+    m_focusRing = shown;
+    update();
+}
+
+bool ListBox::event(QEvent* event)
+{
+    if (event->type() != QEvent::Paint || !m_focusRing || !isAncestorOf(QApplication::focusWidget()))
+        return QTreeView::event(event);
+    // The list's own painting is only its frame, since it has no corner between scroll bars.
+    QPainter painter(this);
+    QStyleOptionFrame frame;
+    initStyleOption(&frame);
+    frame.state |= QStyle::State_HasFocus;
+    style()->drawPrimitive(QStyle::PE_FrameLineEdit, &frame, &painter, this);
+    return true;
 }
 
 void ListBox::openCell(const QModelIndex& cell, QPoint menuPosition)

@@ -22,6 +22,9 @@ public:
     void EditCell(int row, int column);
     /// Takes the text of a cell that is still being typed in.
     void finishEditing();
+    /// While the keyboard focus is in the list, or in a cell being typed in, its frame is drawn as a field's
+    /// frame is while the field has the focus. Off at first.
+    void setFocusRing(bool shown);
 
 signals:
     /// The selection changed.
@@ -32,6 +35,7 @@ signals:
     void deletePressed();
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -48,4 +52,5 @@ private:
     ListModel* m_rows;
     bool m_sharingOutWidth = false;
     bool m_userSizedColumns = false;
+    bool m_focusRing = false;
 };

@@ -38,9 +38,9 @@ Placed<TextField> textField(QWidget* parent, const QString& name, const QRect& r
     return place(new TextField(parent), name, rect).centred();
 }
 
-Placed<QComboBox> popupMenu(QWidget* parent, const QString& name, const QRect& rect, const QStringList& rows)
+Placed<PopupMenu> popupMenu(QWidget* parent, const QString& name, const QRect& rect, const QStringList& rows)
 {
-    return place(withRows(new QComboBox(parent), rows), name, rect);
+    return place(withRows(new PopupMenu(parent), rows), name, rect);
 }
 
 Placed<ComboBox> comboBox(QWidget* parent, const QString& name, const QRect& rect, const QStringList& rows)

@@ -27,6 +27,7 @@ public:
     Placed helpTag(const QString& text) { return m_control->setToolTip(text), *this; }
     Placed checked() { return m_control->setChecked(true), *this; }
     Placed hidden() { return m_control->hide(), *this; }
+    Placed focusRing() { return m_control->setFocusRing(true), *this; }
     Placed left() { return aligned(Qt::AlignLeft); }
     Placed centred() { return aligned(Qt::AlignHCenter); }
     Placed right() { return aligned(Qt::AlignRight); }
@@ -63,7 +64,7 @@ Placed<QCheckBox> checkBox(QWidget* parent, const QString& name, const QRect& re
 /// With centred text.
 Placed<TextField> textField(QWidget* parent, const QString& name, const QRect& rect);
 /// Both begin with an empty row, which is selected.
-Placed<QComboBox> popupMenu(QWidget* parent, const QString& name, const QRect& rect, const QStringList& rows);
+Placed<PopupMenu> popupMenu(QWidget* parent, const QString& name, const QRect& rect, const QStringList& rows);
 Placed<ComboBox> comboBox(QWidget* parent, const QString& name, const QRect& rect, const QStringList& rows);
 Placed<GroupBox> groupBox(QWidget* parent, const QString& name, const QRect& rect, const QString& title = {});
 Placed<ListBox> listBox(QWidget* parent, const QString& name, const QRect& rect, const QList<ListColumn>& columns);

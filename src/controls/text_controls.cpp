@@ -1,5 +1,7 @@
 #include "controls/text_controls.h"
 
+#include <QWheelEvent>
+
 #include <limits>
 
 TextField::TextField(QWidget* parent) : QLineEdit(parent)
@@ -41,7 +43,12 @@ void TextArea::setText(const QString& text)
     m_givenAsHeld = document()->toRawText();
 }
 
-ComboBox::ComboBox(QWidget* parent) : QComboBox(parent)
+void PopupMenu::wheelEvent(QWheelEvent* event)
+{
+    event->ignore();
+}
+
+ComboBox::ComboBox(QWidget* parent) : PopupMenu(parent)
 {
     setLineEdit(new TextField(this));
     setInsertPolicy(NoInsert);

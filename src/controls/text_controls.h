@@ -31,8 +31,20 @@ private:
     QString m_givenAsHeld;
 };
 
+/// Offers a choice of rows. A turn of the mouse wheel over it goes on to what holds it, so that scrolling past
+/// never changes a choice; a click or the keyboard chooses.
+class PopupMenu : public QComboBox {
+    Q_OBJECT
+
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+};
+
 /// Offers rows and takes any other text as well.
-class ComboBox : public QComboBox {
+class ComboBox : public PopupMenu {
     Q_OBJECT
 
 public:

@@ -45,5 +45,5 @@ public:
     QToolButton* const add21 = bevelButton(GroupBox17, "add21", {55, 480, 28, 22}, "+").helpTag("Add row");
     QToolButton* const remove21 = bevelButton(GroupBox17, "remove21", {28, 480, 28, 22}, "-");
     ListBox* const ListPatchesDSDT =
-        listBox(GroupBox17, "ListPatchesDSDT", {28, 391, 651, 91}, findAndReplaceColumns());
+        listBox(GroupBox17, "ListPatchesDSDT", {28, 391, 651, 91}, findAndReplaceColumns()).focusRing();
 };

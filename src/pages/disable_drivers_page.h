@@ -6,7 +6,8 @@ class DisableDriversPage : public Page {
 public:
     explicit DisableDriversPage(QWidget* panel);
 
-    ListBox* const ListDisableDrivers = listBox(this, "ListDisableDrivers", {26, 41, 654, 150}, {{"Drivers Name"}});
+    ListBox* const ListDisableDrivers =
+        listBox(this, "ListDisableDrivers", {26, 41, 654, 150}, {{"Drivers Name"}}).focusRing();
     QComboBox* const ComboBox1 =
         popupMenu(this, "ComboBox1", {26, 212, 590, 20},
                   {"Ps2KeyboardDxe", "Ps2MouseAbsolutePointerDxe", "Ps2MouseDxe", "UsbMouseDxe", "VBoxExt2", "VBoxExt4",

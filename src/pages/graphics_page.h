@@ -23,7 +23,8 @@ public:
     QToolButton* const add2 = bevelButton(GroupBox14, "add2", {55, 353, 28, 22}, "+").helpTag(Texts::kAddrow());
     QToolButton* const remove2 =
         bevelButton(GroupBox14, "remove2", {28, 353, 28, 22}, "-").helpTag(Texts::kRemoverow());
-    ListBox* const ListPatchVBios = listBox(GroupBox14, "ListPatchVBios", {28, 195, 651, 159}, findAndReplaceColumns());
+    ListBox* const ListPatchVBios =
+        listBox(GroupBox14, "ListPatchVBios", {28, 195, 651, 159}, findAndReplaceColumns()).focusRing();
 
     QCheckBox* const injectintel = checkBox(this, "injectintel", {360, 140, 84, 20}, "Inject Intel").size(12);
     QCheckBox* const injectati = checkBox(this, "injectati", {477, 140, 77, 20}, "Inject ATI").size(12);

@@ -41,7 +41,7 @@ public:
 
     GroupBox* const GroupBox13 = groupBox(this, "GroupBox13", {26, 255, 659, 130}, "Volumes To Hide");
     ListBox* const ListHideVolumes =
-        listBox(GroupBox13, "ListHideVolumes", {28, 275, 654, 72}, {{{}, ListColumn::Typed}});
+        listBox(GroupBox13, "ListHideVolumes", {28, 275, 654, 72}, {{{}, ListColumn::Typed}}).focusRing();
     QComboBox* const legacyfirst = popupMenu(GroupBox13, "legacyfirst", {30, 358, 95, 20}, {"No", "First", "Last"});
     QToolButton* const remove1 =
         bevelButton(GroupBox13, "remove1", {627, 346, 28, 22}, "-").helpTag(Texts::kRemoverow());

@@ -19,7 +19,8 @@ public:
     QToolButton* const remove3 =
         bevelButton(GroupBox15, "remove3", {28, 373, 28, 22}, "-").helpTag(Texts::kRemoverow());
     QToolButton* const add3 = bevelButton(GroupBox15, "add3", {55, 373, 28, 22}, "+").helpTag(Texts::kAddrow());
-    ListBox* const ListKernelkext = listBox(GroupBox15, "ListKernelkext", {28, 215, 655, 159}, patchColumns());
+    ListBox* const ListKernelkext =
+        listBox(GroupBox15, "ListKernelkext", {28, 215, 655, 159}, patchColumns()).focusRing();
 
 private:
     static QList<ListColumn> patchColumns();

@@ -35,7 +35,7 @@ private:
 
     // In keyboard order.
     GroupBox* const modelGroup = named<GroupBox>(this, "modelGroup", "Model");
-    QComboBox* const PopupMenu1 = named<QComboBox>(modelGroup, "PopupMenu1");
+    QComboBox* const PopupMenu1 = named<PopupMenu>(modelGroup, "PopupMenu1");
     TextField* const product = named<TextField>(modelGroup, "product");
     TextField* const family = named<TextField>(modelGroup, "family");
     TextField* const manuf = named<TextField>(modelGroup, "manuf");
@@ -45,9 +45,9 @@ private:
     TextField* const sysver = named<TextField>(modelGroup, "sysver");
     TextField* const biosdate = named<TextField>(modelGroup, "biosdate");
     GroupBox* const serialGroup = named<GroupBox>(this, "serialGroup", "Serial Number");
-    QComboBox* const PopupMenu2 = named<QComboBox>(serialGroup, "PopupMenu2");
-    QComboBox* const PopupMenu3 = named<QComboBox>(serialGroup, "PopupMenu3");
-    QComboBox* const PopupMenu4 = named<QComboBox>(serialGroup, "PopupMenu4");
+    QComboBox* const PopupMenu2 = named<PopupMenu>(serialGroup, "PopupMenu2");
+    QComboBox* const PopupMenu3 = named<PopupMenu>(serialGroup, "PopupMenu3");
+    QComboBox* const PopupMenu4 = named<PopupMenu>(serialGroup, "PopupMenu4");
     TextField* const week = named<TextField>(serialGroup, "week");
     TextField* const unit = named<TextField>(serialGroup, "unit");
     TextField* const newserial = named<TextField>(serialGroup, "newserial");

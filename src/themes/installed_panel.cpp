@@ -2,6 +2,7 @@
 
 #include "controls/dialogs.h"
 #include "controls/sheet.h"
+#include "controls/text_controls.h"
 #include "platform/text.h"
 #include "shell/file_dialogs.h"
 #include "shell/texts.h"
@@ -9,13 +10,12 @@
 #include "themes/preview.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QFile>
 #include <QGridLayout>
 #include <QPushButton>
 
 InstalledPanel::InstalledPanel(QWidget* parent)
-    : GroupBox(Texts::kCurrentheme(), parent), temacorrentePop(named<QComboBox>(this, "temacorrentePop")),
+    : GroupBox(Texts::kCurrentheme(), parent), temacorrentePop(named<PopupMenu>(this, "temacorrentePop")),
       apply(named<QPushButton>(this, "apply", Texts::kApply())),
       PushButton1(named<QPushButton>(this, "PushButton1", Texts::kLoadtheme())),
       disclosure_components(named<QToolButton>(this, "disclosure_components")),

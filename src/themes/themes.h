@@ -58,7 +58,7 @@ private:
     // In keyboard order.
     ListBox* const ListThemes = named<ListBox>(this, "ListThemes", QList<ListColumn>{{App::kThemes()}});
     GroupBox* const GroupBox3 = named<GroupBox>(this, "GroupBox3", App::kTargetpartition());
-    QComboBox* const listavolumi = named<QComboBox>(GroupBox3, "listavolumi");
+    QComboBox* const listavolumi = named<PopupMenu>(GroupBox3, "listavolumi");
     QPushButton* const download = named<QPushButton>(GroupBox3, "download", App::kDownload());
     QPushButton* const download_apply = named<QPushButton>(GroupBox3, "download_apply", App::kDownloadapply());
     InstalledPanel* const GroupBox2 = named<InstalledPanel>(this, "GroupBox2");

@@ -1,6 +1,7 @@
 #include "support/program.h"
 
 #include <QApplication>
+#include <QDir>
 
 using Editing = Program;
 
@@ -16,7 +17,95 @@ QString openCell(const ListBox& list)
     return isOpen ? QString("%1,%2").arg(list.currentIndex().row()).arg(list.currentIndex().column()) : "none";
 }
 
+// The middle of the frame's top edge, as the window shows it.
+QColor topEdgeOf(QWidget& control)
+{
+    return control.grab().toImage().pixelColor(control.width() / 2, 0);
+}
+
 } // namespace
+
+TEST_F(Editing, AListWithAFocusRingShowsTheFocusAsAFieldDoes)
+{
+    // The list, whether it has a focus ring, and whether a click into its first cell types in it.
+    const std::tuple<QString, bool, bool> lists[] = {
+        {"ListPatchesDSDT", true, true}, {"ListDisableDrivers", true, false}, {"ListHideVolumes", true, true},
+        {"ListPatchVBios", true, true},  {"ListKernelkext", true, true},      {"listsmbios", false, false},
+    };
+    type("dsdtname", "");
+    const QColor ring = topEdgeOf(control("dsdtname"));
+    for (const auto& [name, hasRing, _] : lists) {
+        auto& list = control<ListBox>(name);
+        focus("dsdtname");
+        const QImage without = list.grab().toImage();
+        focus(name);
+        EXPECT_EQ(list.grab().toImage() != without, hasRing) << name.toStdString();
+        EXPECT_EQ(topEdgeOf(list) == ring, hasRing) << name.toStdString();
+        list.clearFocus();
+        EXPECT_EQ(list.grab().toImage(), without) << name.toStdString();
+    }
+
+    openConfig(R"({'ACPI': {'PatchesDSDT': [{'Find': b'a'}]}, 'DisableDrivers': ['A'],
+        'GUI': {'Volumes': {'Hide': ['a']}}, 'Graphics': {'PatchVBiosBytes': [{'Find': b'a'}]},
+        'KernelAndKextPatches': {'KextsToPatch': [{'Name': 'k'}]}, 'SMBIOS': {'Modules': [{'Slot': 0}]}})");
+    for (const auto& [name, hasRing, typesInCell] : lists) {
+        auto& list = control<ListBox>(name);
+        focus(name);
+        list.setListIndex(0);
+        const QRect row = list.visualRect(list.rows().index(0, 0)).translated(list.viewport()->pos());
+        EXPECT_EQ(list.grab().toImage().pixelColor(row.left() + 2, row.center().y()), look::accent)
+            << name.toStdString();
+        EXPECT_EQ(topEdgeOf(list) == ring, hasRing) << name.toStdString();
+        if (typesInCell) {
+            clickCell(name, 0, 0);
+            ASSERT_TRUE(list.isAncestorOf(QApplication::focusWidget()) && !list.hasFocus());
+            EXPECT_EQ(topEdgeOf(list), ring) << name.toStdString();
+            focus("dsdtname");
+            EXPECT_NE(topEdgeOf(list), ring) << name.toStdString();
+        }
+    }
+}
+
+TEST_F(Editing, TheWheelGoesPastAClosedMenuToWhatHoldsIt)
+{
+    for (const char* folder : {"A/EFI/CLOVER/themes/One", "A/EFI/CLOVER/themes/Two", "B/EFI/CLOVER/themes"})
+        QDir().mkpath(path("Volumes/") + folder);
+    const std::pair<std::function<void()>, QStringList> windows[] = {
+        {[] {},
+         {"plugintype", "plimitdict", "undervoltstep", "ComboBox1", "speed", "legacyfirst", "screenresolution",
+          "duallink", "hdainjection", "channels", "legacyboot", "prevlang"}},
+        {[this] {
+             click("BevelButton1");
+             ASSERT_TRUE(appears("smbios"));
+             choose("PopupMenu2", "MacBookPro8,1");
+         },
+         {"PopupMenu1", "PopupMenu2", "PopupMenu3", "PopupMenu4"}},
+        {[this] {
+             willAnswer({"Close"});
+             click("BevelButton1");
+             command("themeItem");
+             ASSERT_TRUE(appears("themes"));
+         },
+         {"listavolumi", "temacorrentePop"}},
+    };
+    QStringList menusOfThePages;
+    for (const QComboBox* menu : editor().Panel->findChildren<QComboBox*>())
+        menusOfThePages << menu->objectName();
+    EXPECT_THAT(menusOfThePages, testing::UnorderedElementsAreArray(windows[0].second));
+
+    for (const auto& [open, menus] : windows) {
+        open();
+        for (const QString& name : menus) {
+            const auto& menu = control<QComboBox>(name);
+            ASSERT_GE(menu.count(), 2) << name.toStdString();
+            const int row = menu.currentIndex();
+            for (const int notches : {-1, 1}) {
+                EXPECT_FALSE(turnWheel(name, notches)) << name.toStdString();
+                EXPECT_EQ(menu.currentIndex(), row) << name.toStdString();
+            }
+        }
+    }
+}
 
 TEST_F(Editing, TabWalksOverTheTypedCellsAndStopsAtTheEnds)
 {

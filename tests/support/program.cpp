@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QWheelEvent>
 
 namespace {
 
@@ -154,6 +155,21 @@ void Program::type(const QString& name, const QString& text)
 {
     reveal(name).setFocus();
     typeOver(text);
+}
+
+void Program::focus(const QString& name)
+{
+    reveal(name).setFocus(Qt::TabFocusReason);
+}
+
+bool Program::turnWheel(const QString& name, int notches)
+{
+    QWidget& target = reveal(name);
+    const QPointF middle = QRectF(target.rect()).center();
+    QWheelEvent wheel(middle, target.mapToGlobal(middle), {}, {0, 120 * notches}, Qt::NoButton, {}, Qt::NoScrollPhase,
+                      false);
+    QApplication::sendEvent(&target, &wheel);
+    return wheel.isAccepted();
 }
 
 void Program::choose(const QString& menu, const QString& row)

@@ -55,6 +55,11 @@ protected:
     void showPage(const QString& name);
     void click(const QString& name, QPoint at = {});
     void type(const QString& name, const QString& text);
+    /// As Tab gives it.
+    void focus(const QString& name);
+    /// Over the middle of the control; a negative count of notches turns it towards the user. Whether the control
+    /// kept the turn for itself: if not, Qt hands it on to what holds the control.
+    [[nodiscard]] bool turnWheel(const QString& name, int notches);
     void choose(const QString& menu, const QString& row);
     void clickCell(const QString& list, int row, int column);
     /// Leaves the cell open.
