@@ -50,6 +50,18 @@ class Desktop:
             return window not in ("", other_than) and self.xdotool("getwindowname", window) == title and window
         return wait_for(active, f"the window {title!r}", self.describe)
 
+    def wait_for_window_manager(self):
+        """Until openbox reads requests. It announces its desktops while it starts, and a window that asks to be
+        shown in the moments after that waits unseen in its queue until some other event comes. A change that only
+        its event loop makes shows that the loop runs."""
+        count = int(wait_for(lambda: self.xdotool("get_num_desktops"), "the window manager", self.describe))
+        wanted = str(count + 1)
+
+        def answered():
+            self.xdotool("set_num_desktops", wanted)
+            return self.xdotool("get_num_desktops") == wanted
+        wait_for(answered, "the window manager's answer", self.describe)
+
     def describe(self):
         """What the display shows, and what its programs printed."""
         active = self.xdotool("getactivewindow") or "none"
@@ -117,7 +129,7 @@ def main(cmake, build, root):
         desktop = Desktop(environment, logs.values())
         manager = output["window manager"]
         with running(["openbox"], env=environment, stdout=manager, stderr=manager, **user):
-            wait_for(lambda: desktop.xdotool("get_num_desktops"), "the window manager", desktop.describe)
+            desktop.wait_for_window_manager()
             with running([installed / "bin/ombrelin"], env=environment, stdout=output["program"],
                          stderr=subprocess.STDOUT, **user) as program:
                 edit(desktop, config)
