@@ -27,12 +27,14 @@ def wait_for(condition, what, explain=lambda: ""):
 
 
 @contextlib.contextmanager
-def running(command, **options):
-    with subprocess.Popen(command, **options) as process:
-        try:
-            yield process
-        finally:
-            process.terminate()
+def running(command, log, **options):
+    """The command runs while in the block, and what it prints goes to the file log."""
+    with log.open("w") as output:
+        with subprocess.Popen(command, **({"stdout": output, "stderr": output} | options)) as process:
+            try:
+                yield process
+            finally:
+                process.terminate()
 
 
 class Desktop:
@@ -119,19 +121,16 @@ def main(cmake, build, root):
     known_leaks.write_text("leak:libdbus-1.so\n")  # Its own, when Qt looks for the desktop's message bus.
     known_leaks.chmod(0o644)
     logs = {name: root / f"{name}.log" for name in ("server", "window manager", "program")}
-    output = {name: log.open("w") for name, log in logs.items()}
     server = ["Xvfb", "-displayfd", "1", "-screen", "0", "1280x900x24", "-noreset"]
-    with running(server, stdout=subprocess.PIPE, stderr=output["server"], text=True) as xvfb:
+    with running(server, logs["server"], stdout=subprocess.PIPE, text=True) as xvfb:
         environment = {"PATH": os.environ["PATH"], "LANG": "C.UTF-8", "DISPLAY": f":{xvfb.stdout.readline().strip()}",
                        "HOME": str(home), "XDG_RUNTIME_DIR": str(home), "TMPDIR": str(home), "OMBRELIN_UPDATE_URL": "",
                        "ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", ""),
                        "LSAN_OPTIONS": f"print_suppressions=0:suppressions={known_leaks}"}
         desktop = Desktop(environment, logs.values())
-        manager = output["window manager"]
-        with running(["openbox"], env=environment, stdout=manager, stderr=manager, **user):
+        with running(["openbox"], logs["window manager"], env=environment, **user):
             desktop.wait_for_window_manager()
-            with running([installed / "bin/ombrelin"], env=environment, stdout=output["program"],
-                         stderr=subprocess.STDOUT, **user) as program:
+            with running([installed / "bin/ombrelin"], logs["program"], env=environment, **user) as program:
                 edit(desktop, config)
                 program.wait(timeout=30)
     printed = logs["program"].read_text()
