@@ -17,27 +17,30 @@ EXPECTED = {"ACPI": {"DropMCFG": False, "DsdtName": "new.aml", "DropHPET": True,
             "Boot": {"Arguments": "-v"}}
 
 
-def wait_for(condition, what):
+def wait_for(condition, what, explain=lambda: ""):
     deadline = time.monotonic() + 30
     while not (result := condition()):
         if time.monotonic() > deadline:
-            sys.exit(f"waited in vain for {what}")
+            sys.exit(f"waited in vain for {what}\n{explain()}")
         time.sleep(0.05)
     return result
 
 
 @contextlib.contextmanager
-def running(command, **options):
-    with subprocess.Popen(command, **options) as process:
-        try:
-            yield process
-        finally:
-            process.terminate()
+def running(command, log, **options):
+    """The command runs while in the block, and what it prints goes to the file log."""
+    with log.open("w") as output:
+        with subprocess.Popen(command, **({"stdout": output, "stderr": output} | options)) as process:
+            try:
+                yield process
+            finally:
+                process.terminate()
 
 
 class Desktop:
-    def __init__(self, environment):
+    def __init__(self, environment, logs):
         self.environment = environment
+        self.logs = logs
 
     def xdotool(self, *arguments):
         return subprocess.run(["xdotool", *map(str, arguments)], env=self.environment, capture_output=True,
@@ -47,7 +50,29 @@ class Desktop:
         def active():
             window = self.xdotool("getactivewindow")
             return window not in ("", other_than) and self.xdotool("getwindowname", window) == title and window
-        return wait_for(active, f"the window {title!r}")
+        return wait_for(active, f"the window {title!r}", self.describe)
+
+    def wait_for_window_manager(self):
+        """Until openbox reads requests. It announces its desktops while it starts, and a window that asks to be
+        shown in the moments after that waits unseen in its queue until some other event comes. A change that only
+        its event loop makes shows that the loop runs."""
+        count = int(wait_for(lambda: self.xdotool("get_num_desktops"), "the window manager", self.describe))
+        wanted = str(count + 1)
+
+        def answered():
+            self.xdotool("set_num_desktops", wanted)
+            return self.xdotool("get_num_desktops") == wanted
+        wait_for(answered, "the window manager's answer", self.describe)
+
+    def describe(self):
+        """What the display shows, and what its programs printed."""
+        active = self.xdotool("getactivewindow") or "none"
+        lines = [f"active window: {active}", "mapped windows:"]
+        for window in self.xdotool("search", "--onlyvisible", "--name", "").split():
+            lines.append(f"  {window} {self.xdotool('getwindowname', window)!r}")
+        for log in self.logs:
+            lines.append(f"{log.name}:\n{log.read_text(errors='replace')}")
+        return "\n".join(lines)
 
     def type_over(self, text):
         self.xdotool("key", "ctrl+a")
@@ -95,19 +120,20 @@ def main(cmake, build, root):
     known_leaks = home / "known-leaks"
     known_leaks.write_text("leak:libdbus-1.so\n")  # Its own, when Qt looks for the desktop's message bus.
     known_leaks.chmod(0o644)
+    logs = {name: root / f"{name}.log" for name in ("server", "window manager", "program")}
     server = ["Xvfb", "-displayfd", "1", "-screen", "0", "1280x900x24", "-noreset"]
-    with running(server, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True) as xvfb:
+    with running(server, logs["server"], stdout=subprocess.PIPE, text=True) as xvfb:
         environment = {"PATH": os.environ["PATH"], "LANG": "C.UTF-8", "DISPLAY": f":{xvfb.stdout.readline().strip()}",
                        "HOME": str(home), "XDG_RUNTIME_DIR": str(home), "TMPDIR": str(home), "OMBRELIN_UPDATE_URL": "",
                        "ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", ""),
                        "LSAN_OPTIONS": f"print_suppressions=0:suppressions={known_leaks}"}
-        desktop = Desktop(environment)
-        with running(["openbox"], env=environment, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, **user):
-            wait_for(lambda: desktop.xdotool("get_num_desktops"), "the window manager")
-            with running([installed / "bin/ombrelin"], env=environment, stdout=subprocess.PIPE,
-                         stderr=subprocess.STDOUT, text=True, **user) as program:
+        desktop = Desktop(environment, logs.values())
+        with running(["openbox"], logs["window manager"], env=environment, **user):
+            desktop.wait_for_window_manager()
+            with running([installed / "bin/ombrelin"], logs["program"], env=environment, **user) as program:
                 edit(desktop, config)
-                printed = program.communicate(timeout=30)[0]
+                program.wait(timeout=30)
+    printed = logs["program"].read_text()
 
     assert (program.returncode, printed) == (0, ""), f"exit status {program.returncode}, output:\n{printed}"
     assert plistlib.loads(config.read_bytes()) == EXPECTED, config.read_text()
