@@ -18,7 +18,6 @@
 #include "update/update_window.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QMenuBar>
 #include <QScopedValueRollback>
 
@@ -32,12 +31,10 @@ void whenDialogCloses(QObject* context, const std::function<void()>& then)
         if (std::exchange(*pending, false))
             then();
     };
-    constexpr auto after = Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection);
-    QObject::connect(dialog, &QObject::destroyed, context, once, after);
-    if (const auto* box = qobject_cast<QDialog*>(dialog))
-        QObject::connect(box, &QDialog::finished, context, once, after);
-    else
-        onEvent(dialog, QEvent::Hide, context, [context, once] { QTimer::singleShot(0, context, once); });
+    // A dialog is hidden however it ends, also one that is hidden without finishing and kept for later.
+    QObject::connect(dialog, &QObject::destroyed, context, once,
+                     Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    onEvent(dialog, QEvent::Hide, context, [context, once] { QTimer::singleShot(0, context, once); });
 }
 
 } // namespace
