@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QScopeGuard>
 
@@ -96,6 +97,46 @@ Status putBack(int handle, const QByteArray& earlier)
     return cut(handle, earlier.size());
 }
 
+// Where a save goes: a symbolic link is followed, as far as it leads, and its target replaced.
+QString lastOfLinks(const QString& path)
+{
+    QFileInfo file(path);
+    int depth = 128;
+    while (--depth > 0 && file.isSymLink())
+        file.setFile(file.symLinkTarget());
+    return depth > 0 ? file.filePath() : path;
+}
+
+struct Temporary {
+    QByteArray name;
+    int handle = -1;
+};
+
+// Beside the target, so that a rename puts it in place, under a name that is short whatever the target's is: the
+// target's own name may already be as long as its folder allows.
+Result<Temporary> temporaryBeside(const QString& target, mode_t mode)
+{
+    const QFileInfo file(target);
+    const QByteArray folder = QFile::encodeName(file.path());
+    const long longest = pathconf(folder.constData(), _PC_NAME_MAX);
+    constexpr qsizetype suffix = 8; // A dot before, and a dash and six characters after.
+    const qsizetype room = std::clamp<qsizetype>((longest > 0 ? longest : 255) - suffix, 0, 32);
+    QString stem = file.fileName();
+    while (QFile::encodeName(stem).size() > room)
+        stem.chop(stem.size() > 1 && stem.back().isLowSurrogate() ? 2 : 1);
+    constexpr int attempts = 100;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        const QString random = QString::number(QRandomGenerator::global()->bounded(1 << 30), 36).rightJustified(6, '0');
+        const QByteArray name = folder + "/." + QFile::encodeName(stem) + '-' + random.right(6).toLatin1();
+        const int handle = open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (handle >= 0)
+            return Temporary{name, handle};
+        if (errno != EEXIST)
+            return systemFailure();
+    }
+    return systemFailure();
+}
+
 } // namespace
 
 QByteArray padWithBlanks(const QByteArray& content, qsizetype length)
@@ -151,11 +192,41 @@ Status commitSafely(QSaveFile& file)
 
 Status writeFileSafely(const QString& path, const QByteArray& content)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Failure{file.errorString()};
-    const Status written = writeAllTo(int(file.handle()), content);
-    return written ? commitSafely(file) : written;
+    // A file that the user made read-only is not replaced behind his back.
+    if (const QFileInfo existing(path); existing.isDir())
+        return Failure{"Filename refers to a directory"};
+    else if (existing.exists() && !existing.isWritable())
+        return Failure{"Existing file " + path + " is not writable"};
+    const QString target = lastOfLinks(path);
+    struct stat earlier {};
+    const bool exists = stat(QFile::encodeName(target), &earlier) == 0;
+    // Unreadable to others until the mode of the earlier file is set.
+    Result<Temporary> made = temporaryBeside(target, exists ? 0600 : 0666);
+    if (!made)
+        return made.failure();
+    Temporary& temporary = *made;
+    const auto removing = qScopeGuard([&temporary] {
+        if (temporary.handle >= 0)
+            close(temporary.handle);
+        if (!temporary.name.isEmpty())
+            unlink(temporary.name.constData());
+    });
+
+    if (Status written = writeAllTo(temporary.handle, content); !written)
+        return written;
+    // A save as root must not take the file from its owner. Where that cannot be helped, the save still counts.
+    if (exists) {
+        std::ignore = fchown(temporary.handle, earlier.st_uid, earlier.st_gid);
+        std::ignore = fchmod(temporary.handle, earlier.st_mode & ACCESSPERMS);
+    }
+    if (Status synced = sync(temporary.handle); !synced)
+        return synced;
+    if (close(std::exchange(temporary.handle, -1)) != 0)
+        return systemFailure();
+    if (rename(temporary.name.constData(), QFile::encodeName(target).constData()) != 0)
+        return systemFailure();
+    temporary.name.clear();
+    return {};
 }
 
 Status overwriteInPlace(const QString& path, const QByteArray& content, const Padding& pad)

@@ -257,6 +257,24 @@ TEST_F(Saving, AFailedWorkingCopyAtOpeningSendsNoStaleOne)
     EXPECT_EQ(saved(), value(after));
 }
 
+TEST_F(Saving, SaveWorksForANameAsLongAsTheFolderAllows)
+{
+    QStringList names;
+    for (const int bytes : {248, 249, 250, 251, 252, 253, 254, 255})
+        names << QString(bytes - 6, 'n') + ".plist";
+    names << QString(124, QChar(0xe9)) + ".plist" << QString::fromUtf8("\U0001f4be").repeated(62) + ".plist";
+    for (const QString& name : names) {
+        const QString file = put("long/" + name, xmlPlist(before));
+        open(file);
+        type("qpi", "2");
+        command("SaveItem");
+        EXPECT_EQ(said(), "") << name.size();
+        EXPECT_EQ(stored(file), value(after)) << name.size();
+        EXPECT_EQ(namesIn(path("long")), QStringList{name});
+        QFile::remove(file);
+    }
+}
+
 TEST_F(Saving, ALinkIsSavedByTheRouteOfItsTarget)
 {
     const QString file = place(xmlPlist(before), ProtectedFile);
