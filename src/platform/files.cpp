@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,10 +19,13 @@
 
 namespace {
 
+constexpr auto noCause = "The system names no cause";
+
 // Qt names no cause for a write that stopped short, so the system's own words are taken here.
 Failure systemFailure()
 {
-    return {qt_error_string(errno)};
+    const QString cause = qt_error_string(errno);
+    return {cause.isEmpty() ? noCause : cause};
 }
 
 Status writeAllTo(int handle, QByteArrayView bytes)
@@ -149,6 +153,16 @@ void surviveFileSizeLimit()
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
+QString causeOf(const QIODevice& device)
+{
+    const int cause = errno;
+    const QString said = device.errorString();
+    if (said != QCoreApplication::translate("QIODevice", "Unknown error"))
+        return said;
+    const QString system = qt_error_string(cause);
+    return system.isEmpty() ? noCause : system;
+}
+
 Result<QByteArray> readFile(const QString& path)
 {
     // Opening a pipe would wait for ever, and a device has no end.
@@ -156,10 +170,10 @@ Result<QByteArray> readFile(const QString& path)
         return Failure{"Not a regular file"};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Failure{file.errorString()};
+        return Failure{causeOf(file)};
     QByteArray content = file.readAll();
     if (file.error() != QFile::NoError)
-        return Failure{file.errorString()};
+        return Failure{causeOf(file)};
     return content;
 }
 
@@ -169,7 +183,7 @@ Status writeAll(QIODevice& device, QByteArrayView bytes)
     while (!bytes.isEmpty()) {
         const qint64 written = device.write(bytes.data(), bytes.size());
         if (written <= 0)
-            return Failure{device.errorString()};
+            return Failure{causeOf(device)};
         bytes = bytes.sliced(written);
     }
     return {};
@@ -179,14 +193,14 @@ Status writeAll(QIODevice& device, QByteArrayView bytes)
 Status commitSafely(QSaveFile& file)
 {
     if (!file.flush())
-        return Failure{file.errorString()};
+        return Failure{causeOf(file)};
     // A save as root must not take the file from its owner. Where that cannot be helped, the save still counts.
     if (struct stat earlier{}; stat(QFile::encodeName(file.fileName()), &earlier) == 0)
         std::ignore = fchown(file.handle(), earlier.st_uid, earlier.st_gid);
     if (Status synced = sync(file.handle()); !synced)
         return synced;
     if (!file.commit())
-        return Failure{file.errorString()};
+        return Failure{causeOf(file)};
     return {};
 }
 

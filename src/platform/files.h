@@ -12,6 +12,9 @@ class QSaveFile;
 /// Makes a write beyond the user's file-size limit fail like any other, instead of ending the program.
 void surviveFileSizeLimit();
 
+/// Why a file failed, in Qt's words, or in the system's where Qt has none. Asked at once, before errno changes.
+QString causeOf(const QIODevice& device);
+
 Result<QByteArray> readFile(const QString& path);
 Status writeAll(QIODevice& device, QByteArrayView bytes);
 

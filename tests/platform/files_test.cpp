@@ -50,6 +50,15 @@ TEST_F(Platform, ASafeWriteReplacesTheTargetOfALinkKeepsTheModeAndLeavesNothingE
     EXPECT_EQ(namesIn(path("folder")), (QStringList{"file", "link", "taken"}));
 }
 
+TEST_F(Platform, AFailureThatQtHasNoWordsForIsNamedInTheSystems)
+{
+    // Qt's own temporary name for it would be longer than a name may be.
+    QSaveFile file(put(QString(250, 'n'), "earlier"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(writeAll(file, "later"));
+    EXPECT_EQ(commitSafely(file).message(), "File name too long");
+}
+
 TEST_F(Platform, OverwritingInPlaceLeavesNoTail)
 {
     const QString file = put("file", "a longer text");
