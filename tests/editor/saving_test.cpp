@@ -247,14 +247,22 @@ TEST_F(Saving, AFailedSaveDoesNotTakeASectionFromTheOpenDocument)
     EXPECT_EQ(saved(), "{'CPU': {'Unshown': 1}}");
 }
 
-TEST_F(Saving, AFailedWorkingCopyAtOpeningSendsNoStaleOne)
+TEST_F(Saving, AFailedWorkingCopyAtOpeningSaysWhyAndSendsNoStaleOne)
 {
     const QString file = place(xmlPlist(before), ProtectedFile);
-    standIn("cp", R"(for last; do :; done; echo stale >"$last"; exit 3)");
-    open(file);
-    EXPECT_EQ(said(), "Failed to copy. 3");
-    type("qpi", "2");
-    EXPECT_EQ(saved(), value(after));
+    const std::pair<QByteArray, const char*> cases[] = {
+        {"echo \"cp: error writing '$last': No space left on device\" >&2; exit 1", "No space left on device"},
+        {"exit 3", "cp ended with status 3"},
+    };
+    for (const auto& [failure, message] : cases) {
+        standIn("cp", R"(for last; do :; done; echo stale >"$last"; )" + failure);
+        open(file);
+        EXPECT_THAT(said(), testing::AllOf(Says("Failed to copy: "), Says(message)));
+        type("qpi", "2");
+        EXPECT_EQ(saved(), value(after));
+        type("qpi", "1");
+        command("SaveItem");
+    }
 }
 
 TEST_F(Saving, SaveWorksForANameAsLongAsTheFolderAllows)
@@ -333,6 +341,9 @@ TEST_F(Saving, AFileThatCannotBeReadIsReportedWithItsCause)
         const QString message = said();
         EXPECT_THAT(message, Says("The file cannot be read: Permission denied"));
         EXPECT_THAT(message, testing::Not(Says("Not a plist file")));
+        // One message, in which the working copy names its own cause.
+        EXPECT_EQ(message.count("Permission denied"), route == Plain ? 1 : 2) << message.toStdString();
+        EXPECT_EQ(message.count("was not opened"), 1) << message.toStdString();
         EXPECT_FALSE(item("SaveItem").isEnabled());
         QFile::setPermissions(path("E F I"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
