@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QScopeGuard>
+#include <QStorageInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -15,6 +16,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -259,6 +261,18 @@ Status overwriteInPlace(const QString& path, const QByteArray& content, const Pa
     if (const Result<QByteArray> now = readFile(path); now && *now == *earlier)
         return written;
     return Failure{written.message() + ". The earlier content could not be put back, so the file is damaged"};
+}
+
+Status volumeTakesWrites(const QString& path)
+{
+    QFileInfo item(path);
+    while (!item.exists() && !item.isRoot())
+        item.setFile(item.absolutePath());
+    struct statvfs volume {};
+    // Where the system cannot tell, the write itself will.
+    if (statvfs(QFile::encodeName(item.absoluteFilePath()), &volume) != 0 || (volume.f_flag & ST_RDONLY) == 0)
+        return {};
+    return Failure{"The volume " + QStorageInfo(item.absoluteFilePath()).rootPath() + " is mounted read-only"};
 }
 
 Status CopyFileorFolder(const QString& source, const QString& destination)

@@ -32,6 +32,9 @@ QByteArray padWithBlanks(const QByteArray& content, qsizetype length);
 /// holds the earlier content or the new one, perhaps padded; after a failure the earlier content is back.
 Status overwriteInPlace(const QString& path, const QByteArray& content, const Padding& pad = padWithBlanks);
 
+/// Fails, naming the volume, when the file system that holds `path`, or would hold it, is mounted read-only.
+Status volumeTakesWrites(const QString& path);
+
 /// Copies a file, or a whole folder tree, into `destination` under its own name.
 Status CopyFileorFolder(const QString& source, const QString& destination);
 

@@ -283,6 +283,24 @@ TEST_F(Saving, SaveWorksForANameAsLongAsTheFolderAllows)
     }
 }
 
+TEST_F(Saving, ASaveToAVolumeMountedReadOnlySaysSoAndAsksForNoPassword)
+{
+    const QString file = put("volume/config.plist", xmlPlist(before));
+    QDir().mkpath(path("mounted"));
+    // A mount of its own, as a user may make one in a namespace of his own, and back to an ordinary user inside it.
+    const QString script = R"(mount --bind "$1" "$2" && mount -o remount,bind,ro "$2" || exit 99
+                              shift 2; exec unshare --user --map-user=65534 --map-group=65534 "$@")";
+    const ProcessOutcome saved = runProcess("unshare", QStringList{"--user", "--map-root-user", "--mount", "sh", "-c",
+                                                                   script, "sh", path("volume"), path("mounted")} +
+                                                           saveOnceCommand(path("mounted/config.plist"), "note"));
+    if (saved.exitCode == 99 || saved.errors.contains("unshare:"))
+        GTEST_SKIP() << "This system lets no user mount in a namespace: " << saved.errors.toStdString();
+    EXPECT_EQ(saved.exitCode, 1);
+    EXPECT_EQ(saved.errors, "The volume " + path("mounted") + " is mounted read-only");
+    EXPECT_FALSE(QFile::exists(path("asked")));
+    EXPECT_EQ(contentOf(file), xmlPlist(before));
+}
+
 TEST_F(Saving, ALinkIsSavedByTheRouteOfItsTarget)
 {
     const QString file = place(xmlPlist(before), ProtectedFile);

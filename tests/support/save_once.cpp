@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 
+#include <cstdio>
+
 QStringList saveOnceCommand(const QString& file, const QString& note)
 {
     return {QCoreApplication::applicationFilePath(), saveOnceOption, file, note};
@@ -20,5 +22,7 @@ int saveOnce(int argc, char** argv)
         return 2;
     file.prefs->root().SetString("Note", arguments.at(3));
     const ConfigFile copy = file.copy();
-    return copy.save() ? 0 : 1;
+    const Status saved = copy.save();
+    std::fputs(qPrintable(saved.message()), stderr);
+    return saved ? 0 : 1;
 }
