@@ -22,8 +22,9 @@ ConfigFile locate(const QString& path, bool newFile)
 QString reasonOf(const ProcessOutcome& copied)
 {
     QString said = copied.errors;
-    if (said.startsWith("cp: "))
-        said.remove(0, 4);
+    // It begins with its own name, as it was started.
+    if (const qsizetype colon = said.indexOf(": "); colon > 0 && said.left(colon).endsWith("cp"))
+        said.remove(0, colon + 2);
     if (!said.isEmpty())
         return said;
     return copied.exitCode < 0 ? "cp did not run" : "cp ended with status " + QString::number(copied.exitCode);

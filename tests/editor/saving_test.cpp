@@ -250,14 +250,17 @@ TEST_F(Saving, AFailedSaveDoesNotTakeASectionFromTheOpenDocument)
 TEST_F(Saving, AFailedWorkingCopyAtOpeningSaysWhyAndSendsNoStaleOne)
 {
     const QString file = place(xmlPlist(before), ProtectedFile);
-    const std::pair<QByteArray, const char*> cases[] = {
-        {"echo \"cp: error writing '$last': No space left on device\" >&2; exit 1", "No space left on device"},
-        {"exit 3", "cp ended with status 3"},
+    const QString copy = folders::temporary("config_temp.plist");
+    // The copying program begins with its name as it was started.
+    const std::pair<QByteArray, QString> cases[] = {
+        {"echo \"$0: error writing '$last': No space left on device\" >&2; exit 1",
+         "Failed to copy: error writing '" + copy + "': No space left on device"},
+        {"exit 3", "Failed to copy: cp ended with status 3"},
     };
     for (const auto& [failure, message] : cases) {
         standIn("cp", R"(for last; do :; done; echo stale >"$last"; )" + failure);
         open(file);
-        EXPECT_THAT(said(), testing::AllOf(Says("Failed to copy: "), Says(message)));
+        EXPECT_EQ(said(), message);
         type("qpi", "2");
         EXPECT_EQ(saved(), value(after));
         type("qpi", "1");
