@@ -18,7 +18,8 @@ QString causeOf(const QIODevice& device);
 Result<QByteArray> readFile(const QString& path);
 Status writeAll(QIODevice& device, QByteArrayView bytes);
 
-/// Replaces or creates a file, all or nothing. A symbolic link and the file's mode survive.
+/// Replaces or creates a file, all or nothing, and refuses one that may not be written. A symbolic link, the file's
+/// mode and, where it can be kept, its owner survive.
 Status writeFileSafely(const QString& path, const QByteArray& content);
 /// The last step of the same, for a file that was written piece by piece.
 Status commitSafely(QSaveFile& file);
