@@ -2,6 +2,7 @@
 
 #include "editor/config_file.h"
 #include "platform/files.h"
+#include "platform/folders.h"
 
 #include <QCoreApplication>
 
@@ -9,7 +10,7 @@
 
 QStringList saveOnceCommand(const QString& file, const QString& note)
 {
-    return {QCoreApplication::applicationFilePath(), saveOnceOption, file, note};
+    return {QCoreApplication::applicationFilePath(), saveOnceOption, file, note, folders::besideExecutable({})};
 }
 
 int saveOnce(int argc, char** argv)
@@ -17,6 +18,7 @@ int saveOnce(int argc, char** argv)
     const QCoreApplication application(argc, argv);
     surviveFileSizeLimit();
     const QStringList arguments = QCoreApplication::arguments();
+    folders::setExecutableFolder(arguments.at(4));
     const auto [file, workingCopy] = ConfigFile::open(arguments.at(2));
     if (!workingCopy || file.prefs->isDamaged())
         return 2;
