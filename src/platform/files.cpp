@@ -158,7 +158,7 @@ void surviveFileSizeLimit()
 QString causeOf(const QIODevice& device)
 {
     const int cause = errno;
-    const QString said = device.errorString();
+    QString said = device.errorString();
     if (said != QCoreApplication::translate("QIODevice", "Unknown error"))
         return said;
     const QString system = qt_error_string(cause);
@@ -209,9 +209,10 @@ Status commitSafely(QSaveFile& file)
 Status writeFileSafely(const QString& path, const QByteArray& content)
 {
     // A file that the user made read-only is not replaced behind his back.
-    if (const QFileInfo existing(path); existing.isDir())
+    const QFileInfo existing(path);
+    if (existing.isDir())
         return Failure{"Filename refers to a directory"};
-    else if (existing.exists() && !existing.isWritable())
+    if (existing.exists() && !existing.isWritable())
         return Failure{"Existing file " + path + " is not writable"};
     const QString target = lastOfLinks(path);
     struct stat earlier {};
