@@ -18,6 +18,18 @@ ConfigFile locate(const QString& path, bool newFile)
             .newFile = newFile};
 }
 
+// In the words of the copying program, which name the file and the system's cause.
+QString reasonOf(const ProcessOutcome& copied)
+{
+    QString said = copied.errors;
+    // It begins with its own name, as it was started.
+    if (const qsizetype colon = said.indexOf(": "); colon > 0 && said.left(colon).endsWith("cp"))
+        said.remove(0, colon + 2);
+    if (!said.isEmpty())
+        return said;
+    return copied.exitCode < 0 ? "cp did not run" : "cp ended with status " + QString::number(copied.exitCode);
+}
+
 } // namespace
 
 OpenedConfig ConfigFile::open(const QString& path)
@@ -30,7 +42,7 @@ OpenedConfig ConfigFile::open(const QString& path)
         if (copied.succeeded())
             source = workingCopyPath(false);
         else
-            workingCopy = Failure{"Failed to copy. " + QString::number(copied.exitCode)};
+            workingCopy = Failure{"Failed to copy: " + reasonOf(copied)};
     }
     file.prefs = std::make_unique<plist>(source);
     return {std::move(file), workingCopy};

@@ -60,7 +60,9 @@ void forms::Event_Open()
         copyNotice = workingCopy.message();
         m_app.recentFiles.RecentItems(file.navigationpath);
         if (file.prefs->isDamaged()) {
-            loadError = file.prefs->errorMessage();
+            // The file was read in its place then, and that failed too: one failure, told once.
+            loadError = copyNotice.isEmpty() ? file.prefs->errorMessage()
+                                             : std::exchange(copyNotice, {}) + ". " + file.prefs->errorMessage();
             m_app.openwithfile = false;
         } else {
             init_forms(file.prefs->root());

@@ -1,10 +1,13 @@
 #include "platform/files.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QScopeGuard>
+#include <QStorageInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -13,14 +16,18 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
 
+constexpr auto noCause = "The system names no cause";
+
 // Qt names no cause for a write that stopped short, so the system's own words are taken here.
 Failure systemFailure()
 {
-    return {qt_error_string(errno)};
+    const QString cause = qt_error_string(errno);
+    return {cause.isEmpty() ? noCause : cause};
 }
 
 Status writeAllTo(int handle, QByteArrayView bytes)
@@ -96,6 +103,46 @@ Status putBack(int handle, const QByteArray& earlier)
     return cut(handle, earlier.size());
 }
 
+// Where a save goes: a symbolic link is followed, as far as it leads, and its target replaced.
+QString lastOfLinks(const QString& path)
+{
+    QFileInfo file(path);
+    int depth = 128;
+    while (--depth > 0 && file.isSymLink())
+        file.setFile(file.symLinkTarget());
+    return depth > 0 ? file.filePath() : path;
+}
+
+struct Temporary {
+    QByteArray name;
+    int handle = -1;
+};
+
+// Beside the target, so that a rename puts it in place, under a name that is short whatever the target's is: the
+// target's own name may already be as long as its folder allows.
+Result<Temporary> temporaryBeside(const QString& target, mode_t mode)
+{
+    const QFileInfo file(target);
+    const QByteArray folder = QFile::encodeName(file.path());
+    const long longest = pathconf(folder.constData(), _PC_NAME_MAX);
+    constexpr qsizetype suffix = 8; // A dot before, and a dash and six characters after.
+    const qsizetype room = std::clamp<qsizetype>((longest > 0 ? longest : 255) - suffix, 0, 32);
+    QString stem = file.fileName();
+    while (QFile::encodeName(stem).size() > room)
+        stem.chop(stem.size() > 1 && stem.back().isLowSurrogate() ? 2 : 1);
+    constexpr int attempts = 100;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        const QString random = QString::number(QRandomGenerator::global()->bounded(1 << 30), 36).rightJustified(6, '0');
+        const QByteArray name = folder + "/." + QFile::encodeName(stem) + '-' + random.right(6).toLatin1();
+        const int handle = open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (handle >= 0)
+            return Temporary{name, handle};
+        if (errno != EEXIST)
+            return systemFailure();
+    }
+    return systemFailure();
+}
+
 } // namespace
 
 QByteArray padWithBlanks(const QByteArray& content, qsizetype length)
@@ -108,6 +155,16 @@ void surviveFileSizeLimit()
     std::signal(SIGXFSZ, SIG_IGN);
 }
 
+QString causeOf(const QIODevice& device)
+{
+    const int cause = errno;
+    QString said = device.errorString();
+    if (said != QCoreApplication::translate("QIODevice", "Unknown error"))
+        return said;
+    const QString system = qt_error_string(cause);
+    return system.isEmpty() ? noCause : system;
+}
+
 Result<QByteArray> readFile(const QString& path)
 {
     // Opening a pipe would wait for ever, and a device has no end.
@@ -115,10 +172,10 @@ Result<QByteArray> readFile(const QString& path)
         return Failure{"Not a regular file"};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Failure{file.errorString()};
+        return Failure{causeOf(file)};
     QByteArray content = file.readAll();
     if (file.error() != QFile::NoError)
-        return Failure{file.errorString()};
+        return Failure{causeOf(file)};
     return content;
 }
 
@@ -128,7 +185,7 @@ Status writeAll(QIODevice& device, QByteArrayView bytes)
     while (!bytes.isEmpty()) {
         const qint64 written = device.write(bytes.data(), bytes.size());
         if (written <= 0)
-            return Failure{device.errorString()};
+            return Failure{causeOf(device)};
         bytes = bytes.sliced(written);
     }
     return {};
@@ -138,24 +195,55 @@ Status writeAll(QIODevice& device, QByteArrayView bytes)
 Status commitSafely(QSaveFile& file)
 {
     if (!file.flush())
-        return Failure{file.errorString()};
+        return Failure{causeOf(file)};
     // A save as root must not take the file from its owner. Where that cannot be helped, the save still counts.
     if (struct stat earlier{}; stat(QFile::encodeName(file.fileName()), &earlier) == 0)
         std::ignore = fchown(file.handle(), earlier.st_uid, earlier.st_gid);
     if (Status synced = sync(file.handle()); !synced)
         return synced;
     if (!file.commit())
-        return Failure{file.errorString()};
+        return Failure{causeOf(file)};
     return {};
 }
 
 Status writeFileSafely(const QString& path, const QByteArray& content)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Failure{file.errorString()};
-    const Status written = writeAllTo(int(file.handle()), content);
-    return written ? commitSafely(file) : written;
+    // A file that the user made read-only is not replaced behind his back.
+    const QFileInfo existing(path);
+    if (existing.isDir())
+        return Failure{"Filename refers to a directory"};
+    if (existing.exists() && !existing.isWritable())
+        return Failure{"Existing file " + path + " is not writable"};
+    const QString target = lastOfLinks(path);
+    struct stat earlier {};
+    const bool exists = stat(QFile::encodeName(target), &earlier) == 0;
+    // Unreadable to others until the mode of the earlier file is set.
+    Result<Temporary> made = temporaryBeside(target, exists ? 0600 : 0666);
+    if (!made)
+        return made.failure();
+    Temporary& temporary = *made;
+    const auto removing = qScopeGuard([&temporary] {
+        if (temporary.handle >= 0)
+            close(temporary.handle);
+        if (!temporary.name.isEmpty())
+            unlink(temporary.name.constData());
+    });
+
+    if (Status written = writeAllTo(temporary.handle, content); !written)
+        return written;
+    // A save as root must not take the file from its owner. Where that cannot be helped, the save still counts.
+    if (exists) {
+        std::ignore = fchown(temporary.handle, earlier.st_uid, earlier.st_gid);
+        std::ignore = fchmod(temporary.handle, earlier.st_mode & ACCESSPERMS);
+    }
+    if (Status synced = sync(temporary.handle); !synced)
+        return synced;
+    if (close(std::exchange(temporary.handle, -1)) != 0)
+        return systemFailure();
+    if (rename(temporary.name.constData(), QFile::encodeName(target).constData()) != 0)
+        return systemFailure();
+    temporary.name.clear();
+    return {};
 }
 
 Status overwriteInPlace(const QString& path, const QByteArray& content, const Padding& pad)
@@ -174,6 +262,18 @@ Status overwriteInPlace(const QString& path, const QByteArray& content, const Pa
     if (const Result<QByteArray> now = readFile(path); now && *now == *earlier)
         return written;
     return Failure{written.message() + ". The earlier content could not be put back, so the file is damaged"};
+}
+
+Status volumeTakesWrites(const QString& path)
+{
+    QFileInfo item(path);
+    while (!item.exists() && !item.isRoot())
+        item.setFile(item.absolutePath());
+    struct statvfs volume {};
+    // Where the system cannot tell, the write itself will.
+    if (statvfs(QFile::encodeName(item.absoluteFilePath()), &volume) != 0 || (volume.f_flag & ST_RDONLY) == 0)
+        return {};
+    return Failure{"The volume " + QStorageInfo(item.absoluteFilePath()).rootPath() + " is mounted read-only"};
 }
 
 Status CopyFileorFolder(const QString& source, const QString& destination)

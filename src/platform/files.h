@@ -12,10 +12,14 @@ class QSaveFile;
 /// Makes a write beyond the user's file-size limit fail like any other, instead of ending the program.
 void surviveFileSizeLimit();
 
+/// Why a file failed, in Qt's words, or in the system's where Qt has none. Asked at once, before errno changes.
+QString causeOf(const QIODevice& device);
+
 Result<QByteArray> readFile(const QString& path);
 Status writeAll(QIODevice& device, QByteArrayView bytes);
 
-/// Replaces or creates a file, all or nothing. A symbolic link and the file's mode survive.
+/// Replaces or creates a file, all or nothing, and refuses one that may not be written. A symbolic link, the file's
+/// mode and, where it can be kept, its owner survive.
 Status writeFileSafely(const QString& path, const QByteArray& content);
 /// The last step of the same, for a file that was written piece by piece.
 Status commitSafely(QSaveFile& file);
@@ -28,6 +32,9 @@ QByteArray padWithBlanks(const QByteArray& content, qsizetype length);
 /// Writes into an existing file, for when its folder takes no new one. Whenever the program may stop, the file
 /// holds the earlier content or the new one, perhaps padded; after a failure the earlier content is back.
 Status overwriteInPlace(const QString& path, const QByteArray& content, const Padding& pad = padWithBlanks);
+
+/// Fails, naming the volume, when the file system that holds `path`, or would hold it, is mounted read-only.
+Status volumeTakesWrites(const QString& path);
 
 /// Copies a file, or a whole folder tree, into `destination` under its own name.
 Status CopyFileorFolder(const QString& source, const QString& destination);

@@ -45,6 +45,9 @@ Status Save_DirProt(plist& document, const QString& target, bool newFile)
 
 Status Save_FileProt(plist& document, const QString& target, bool newFile)
 {
+    // Not even the administrator may write there, so no password is asked.
+    if (Status writable = volumeTakesWrites(target); !writable)
+        return writable;
     if (Status written = writeWorkingCopy(document, newFile); !written)
         return written;
     const QString answer = (newFile ? copy_for_prot_config : copy_config)(workingCopyPath(newFile), target);

@@ -164,7 +164,7 @@ void themes::startDownload(bool applies)
         return fail(plain.message());
     m_archive = std::make_unique<QSaveFile>(archivePath());
     if (!m_archive->open(QIODevice::WriteOnly))
-        return fail(m_archive->errorString());
+        return fail(causeOf(*m_archive));
 
     setBusy(true);
     Status->setText(App::kContactingserver());

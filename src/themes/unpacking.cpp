@@ -63,7 +63,7 @@ Status extractItem(const ZipArchive& archive, const Item& item, const QString& f
         return {};
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly))
-        return Failure{file.errorString()};
+        return Failure{causeOf(file)};
     const Status extracted = archive.extract(item.entry, file, written);
     return extracted ? commitSafely(file) : extracted;
 }

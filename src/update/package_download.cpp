@@ -42,7 +42,7 @@ void PackageDownload::fetchPackage(const HttpReply& sums)
     if (m_digest.isEmpty())
         return finish("The server gives no checksum for the package");
     if (!m_file->open(QIODevice::WriteOnly))
-        return finish(m_file->errorString());
+        return finish(causeOf(*m_file));
 
     m_request = HttpGet::start({.url = m_url,
                                 .timeLimit = m_silenceLimit,

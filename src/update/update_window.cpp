@@ -30,6 +30,14 @@ QString TargetFile()
     return folders::downloads(DownloadPath);
 }
 
+// An error page is no change log, and nor is an empty answer.
+QString failureOf(const HttpReply& log)
+{
+    if (!log.ok())
+        return log.error;
+    return log.body.isEmpty() ? "The server sent nothing" : QString();
+}
+
 } // namespace
 
 wUpdateWindow::wUpdateWindow(std::chrono::milliseconds silenceLimit) : m_silenceLimit(silenceLimit)
@@ -108,6 +116,7 @@ void wUpdateWindow::offer(const HttpReply& versionList)
 
 void wUpdateWindow::ReadChangelog()
 {
+    ++m_logAttempts;
     m_logRequest =
         HttpGet::start({.url = addressOf("changelog.txt"), .timeLimit = m_silenceLimit, .mustBeSecure = true});
     connect(m_logRequest.get(), &HttpGet::connected, spin, &QWidget::show);
@@ -116,8 +125,12 @@ void wUpdateWindow::ReadChangelog()
 
 void wUpdateWindow::showChangelog(const HttpReply& log)
 {
-    if (log.body.isEmpty())
-        return QTimer::singleShot(1s, this, &wUpdateWindow::ReadChangelog);
+    if (const QString failure = failureOf(log); !failure.isEmpty()) {
+        if (m_logAttempts < changelogAttempts)
+            return QTimer::singleShot(m_logAttempts * 1s, this, &wUpdateWindow::ReadChangelog);
+        spin->hide();
+        return MsgBox(this, "The change log could not be read: " + failure);
+    }
     TextArea1->setText(QString::fromUtf8(log.body));
     spin->hide();
     QTimer::singleShot(100ms, this, [this] { animateFixedHeight(this, grownHeight, {200ms, QEasingCurve::OutExpo}); });

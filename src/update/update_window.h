@@ -19,6 +19,8 @@ public:
 
     /// Asks the server, without waiting for it. Does nothing while no address is set.
     void CheckForUpdate();
+    /// How often the change log is asked for, at most, a second longer apart each time.
+    static constexpr int changelogAttempts = 3;
     void reject() override;
 
 signals:
@@ -60,6 +62,7 @@ private:
     HttpGet::Handle m_versionRequest;
     HttpGet::Handle m_logRequest;
     std::unique_ptr<PackageDownload> m_download;
+    int m_logAttempts = 0;
     bool m_downloadStarted = false;
     bool m_isAsking = false;
     bool m_endedWhileAsking = false;

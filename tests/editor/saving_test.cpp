@@ -247,14 +247,61 @@ TEST_F(Saving, AFailedSaveDoesNotTakeASectionFromTheOpenDocument)
     EXPECT_EQ(saved(), "{'CPU': {'Unshown': 1}}");
 }
 
-TEST_F(Saving, AFailedWorkingCopyAtOpeningSendsNoStaleOne)
+TEST_F(Saving, AFailedWorkingCopyAtOpeningSaysWhyAndSendsNoStaleOne)
 {
     const QString file = place(xmlPlist(before), ProtectedFile);
-    standIn("cp", R"(for last; do :; done; echo stale >"$last"; exit 3)");
-    open(file);
-    EXPECT_EQ(said(), "Failed to copy. 3");
-    type("qpi", "2");
-    EXPECT_EQ(saved(), value(after));
+    const QString copy = folders::temporary("config_temp.plist");
+    // The copying program begins with its name as it was started.
+    const std::pair<QByteArray, QString> cases[] = {
+        {"echo \"$0: error writing '$last': No space left on device\" >&2; exit 1",
+         "Failed to copy: error writing '" + copy + "': No space left on device"},
+        {"exit 3", "Failed to copy: cp ended with status 3"},
+    };
+    for (const auto& [failure, message] : cases) {
+        standIn("cp", R"(for last; do :; done; echo stale >"$last"; )" + failure);
+        open(file);
+        EXPECT_EQ(said(), message);
+        type("qpi", "2");
+        EXPECT_EQ(saved(), value(after));
+        type("qpi", "1");
+        command("SaveItem");
+    }
+}
+
+TEST_F(Saving, SaveWorksForANameAsLongAsTheFolderAllows)
+{
+    QStringList names;
+    for (const int bytes : {248, 249, 250, 251, 252, 253, 254, 255})
+        names << QString(bytes - 6, 'n') + ".plist";
+    names << QString(124, QChar(0xe9)) + ".plist" << QString::fromUtf8("\U0001f4be").repeated(62) + ".plist";
+    for (const QString& name : names) {
+        const QString file = put("long/" + name, xmlPlist(before));
+        open(file);
+        type("qpi", "2");
+        command("SaveItem");
+        EXPECT_EQ(said(), "") << name.size();
+        EXPECT_EQ(stored(file), value(after)) << name.size();
+        EXPECT_EQ(namesIn(path("long")), QStringList{name});
+        QFile::remove(file);
+    }
+}
+
+TEST_F(Saving, ASaveToAVolumeMountedReadOnlySaysSoAndAsksForNoPassword)
+{
+    const QString file = put("volume/config.plist", xmlPlist(before));
+    QDir().mkpath(path("mounted"));
+    // A mount of its own, as a user may make one in a namespace of his own, and back to an ordinary user inside it.
+    const QString script = R"(mount --bind "$1" "$2" && mount -o remount,bind,ro "$2" || exit 99
+                              shift 2; exec unshare --user --map-user=65534 --map-group=65534 "$@")";
+    const ProcessOutcome saved = runProcess("unshare", QStringList{"--user", "--map-root-user", "--mount", "sh", "-c",
+                                                                   script, "sh", path("volume"), path("mounted")} +
+                                                           saveOnceCommand(path("mounted/config.plist"), "note"));
+    if (saved.exitCode == 99 || saved.errors.contains("unshare:"))
+        GTEST_SKIP() << "This system lets no user mount in a namespace: " << saved.errors.toStdString();
+    EXPECT_EQ(saved.exitCode, 1);
+    EXPECT_EQ(saved.errors, "The volume " + path("mounted") + " is mounted read-only");
+    EXPECT_FALSE(QFile::exists(path("asked")));
+    EXPECT_EQ(contentOf(file), xmlPlist(before));
 }
 
 TEST_F(Saving, ALinkIsSavedByTheRouteOfItsTarget)
@@ -315,6 +362,9 @@ TEST_F(Saving, AFileThatCannotBeReadIsReportedWithItsCause)
         const QString message = said();
         EXPECT_THAT(message, Says("The file cannot be read: Permission denied"));
         EXPECT_THAT(message, testing::Not(Says("Not a plist file")));
+        // One message, in which the working copy names its own cause.
+        EXPECT_EQ(message.count("Permission denied"), route == Plain ? 1 : 2) << message.toStdString();
+        EXPECT_EQ(message.count("was not opened"), 1) << message.toStdString();
         EXPECT_FALSE(item("SaveItem").isEnabled());
         QFile::setPermissions(path("E F I"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);

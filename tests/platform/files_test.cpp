@@ -29,6 +29,36 @@ TEST_F(Platform, AFailedWriteLeavesTheEarlierContentAndSaysWhy)
     }
 }
 
+TEST_F(Platform, ASafeWriteReplacesTheTargetOfALinkKeepsTheModeAndLeavesNothingElse)
+{
+    const QString file = put("folder/file", "earlier");
+    ASSERT_EQ(chmod(qPrintable(file), 0640), 0);
+    ASSERT_TRUE(QFile::link("file", path("folder/link")));
+    EXPECT_TRUE(writeFileSafely(path("folder/link"), "later"));
+    EXPECT_EQ(contentOf(file), "later");
+    EXPECT_TRUE(QFileInfo(path("folder/link")).isSymLink());
+    struct stat written {};
+    ASSERT_EQ(stat(qPrintable(file), &written), 0);
+    EXPECT_EQ(written.st_mode & 07777, 0640U);
+    EXPECT_EQ(namesIn(path("folder")), (QStringList{"file", "link"}));
+
+    put("folder/taken/inside", "");
+    protect(file);
+    EXPECT_THAT(writeFileSafely(path("folder/taken"), "new").message(), Says("refers to a directory"));
+    EXPECT_THAT(writeFileSafely(path("folder/link"), "new").message(), Says("is not writable"));
+    EXPECT_EQ(contentOf(file), "later");
+    EXPECT_EQ(namesIn(path("folder")), (QStringList{"file", "link", "taken"}));
+}
+
+TEST_F(Platform, AFailureThatQtHasNoWordsForIsNamedInTheSystems)
+{
+    // Qt's own temporary name for it would be longer than a name may be.
+    QSaveFile file(put(QString(250, 'n'), "earlier"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(writeAll(file, "later"));
+    EXPECT_EQ(commitSafely(file).message(), "File name too long");
+}
+
 TEST_F(Platform, OverwritingInPlaceLeavesNoTail)
 {
     const QString file = put("file", "a longer text");

@@ -97,6 +97,35 @@ TEST_F(Update, TheStartUpCheckOffersTheUpdateWithItsChangeLog)
     EXPECT_EQ(shown("TextArea1"), "<b>Plain</b> é");
 }
 
+TEST_F(Update, AChangeLogThatFailsIsAskedForAFewTimesAndNeverShown)
+{
+    // When the connection closes before any answer, Qt's network layer sends the request once more by itself.
+    const std::tuple<std::function<void()>, const char*, int> cases[] = {
+        {[&] { server.serve("/changelog.txt", "<html><body>Not Found</body></html>", 404); }, "status 404", 1},
+        {[&] { server.serveRaw("/changelog.txt", ""); }, "closed", 2},
+        {[&] { server.serve("/changelog.txt", ""); }, "sent nothing", 1},
+    };
+    for (const auto& [arrange, reason, requestsEach] : cases) {
+        const int requests = wUpdateWindow::changelogAttempts * requestsEach;
+        arrange();
+        server.requests.clear();
+        ASSERT_TRUE(offersUpdate()) << reason;
+        QString message;
+        ASSERT_TRUE(eventually([&] { return !(message += said()).isEmpty(); })) << reason;
+        EXPECT_TRUE(message.startsWith("The change log could not be read: ")) << message.toStdString();
+        EXPECT_THAT(message, Says(reason));
+        EXPECT_EQ(server.requests.count("/changelog.txt"), requests) << reason;
+        // Nothing is left that would ask again, or say it again.
+        QTest::qWait(2500);
+        EXPECT_EQ(server.requests.count("/changelog.txt"), requests) << reason;
+        EXPECT_EQ(said(), "");
+        EXPECT_EQ(shown("TextArea1"), "");
+        EXPECT_FALSE(control("TextArea1").isVisible() || control("spin").isVisible());
+        window("wUpdateWindow")->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(Update, NothingIsAskedOrShownWithoutAReason)
 {
     command("checkupd");
