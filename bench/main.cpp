@@ -173,7 +173,7 @@ int main(int argc, char** argv)
     folders::setExecutableFolder(SUBJECTS_FOLDER);
     Application::prepareProcess();
 
-    std::array<std::string, 4> options{argv[0], "--benchmark_repetitions=7", "--benchmark_time_unit=ms",
+    std::array<std::string, 4> options{argv[0], "--benchmark_repetitions=15", "--benchmark_time_unit=ms",
                                        "--benchmark_enable_random_interleaving=true"};
     std::array<char*, options.size()> arguments{};
     std::ranges::transform(options, arguments.begin(), [](std::string& option) { return option.data(); });
@@ -195,8 +195,8 @@ int main(int argc, char** argv)
     print("Open and save 5,000 patches in the window, against 500",
           medians.time("openAndSave 5000") / medians.time("openAndSave 500"), 12);
     print("Start to painted window, against a bare Qt window",
-          medians.time("startToPaint/editor ") / medians.time("startToPaint/bare "), 2);
+          medians.time("startToPaint/editor ") / medians.time("startToPaint/bare "), 1.5);
     print("Peak memory at that point, against a bare Qt window",
-          medians.counter("startToPaint/editor ", "peak") / medians.counter("startToPaint/bare ", "peak"), 2);
+          medians.counter("startToPaint/editor ", "peak") / medians.counter("startToPaint/bare ", "peak"), 1.5);
     print("Processor time of an idle window, in per cent", 100 * idle.nextFigure(), 1);
 }
