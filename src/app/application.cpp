@@ -179,11 +179,17 @@ void Application::editorClosed()
 
 void Application::openFile(const QString& file)
 {
+    // Once the old window has gone, a window manager may leave the focus to itself, and not give it to the new one.
+    const bool isInFront = QGuiApplication::applicationState() == Qt::ApplicationActive;
     if (const QScopedValueRollback closing(m_isClosingEditor, true); m_editor && !m_editor->close())
         return;
     m_app.file = file;
     m_app.openwithfile = !file.isEmpty();
     showEditor();
+    if (isInFront && m_editor) {
+        m_editor->raise();
+        m_editor->activateWindow();
+    }
 }
 
 void Application::openIfAny(const QString& file)

@@ -37,7 +37,8 @@ public:
     /// None while no editor window is up.
     forms* editor() const { return m_editor; }
 
-    /// Closes the editor window, through its close prompt, and opens a new one on `file`, or without a document.
+    /// Closes the editor window, through its close prompt, and opens a new one on `file`, or without a document. The
+    /// new one is in front, with the keyboard focus, if the program had it.
     void openFile(const QString& file);
     /// Through the close prompt, which may keep the program running.
     void Quit();

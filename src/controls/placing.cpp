@@ -43,6 +43,11 @@ Placed<PopupMenu> popupMenu(QWidget* parent, const QString& name, const QRect& r
     return place(withRows(new PopupMenu(parent), rows), name, rect);
 }
 
+Placed<ChoiceMenu> choiceMenu(QWidget* parent, const QString& name, const QRect& rect, const QStringList& rows)
+{
+    return place(withRows(new ChoiceMenu(parent), rows), name, rect);
+}
+
 Placed<ComboBox> comboBox(QWidget* parent, const QString& name, const QRect& rect, const QStringList& rows)
 {
     return place(withRows(new ComboBox(parent), rows), name, rect);

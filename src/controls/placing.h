@@ -63,8 +63,9 @@ Placed<QLabel> label(QWidget* parent, const QString& name, const QRect& rect, co
 Placed<QCheckBox> checkBox(QWidget* parent, const QString& name, const QRect& rect, const QString& text = {});
 /// With centred text.
 Placed<TextField> textField(QWidget* parent, const QString& name, const QRect& rect);
-/// Both begin with an empty row, which is selected.
+/// Each begins with an empty row, which is selected.
 Placed<PopupMenu> popupMenu(QWidget* parent, const QString& name, const QRect& rect, const QStringList& rows);
+Placed<ChoiceMenu> choiceMenu(QWidget* parent, const QString& name, const QRect& rect, const QStringList& rows);
 Placed<ComboBox> comboBox(QWidget* parent, const QString& name, const QRect& rect, const QStringList& rows);
 Placed<GroupBox> groupBox(QWidget* parent, const QString& name, const QRect& rect, const QString& title = {});
 Placed<ListBox> listBox(QWidget* parent, const QString& name, const QRect& rect, const QList<ListColumn>& columns);

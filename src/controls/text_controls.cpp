@@ -1,8 +1,12 @@
 #include "controls/text_controls.h"
 
+#include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QWheelEvent>
 
 #include <limits>
+#include <utility>
 
 TextField::TextField(QWidget* parent) : QLineEdit(parent)
 {
@@ -46,6 +50,50 @@ void TextArea::setText(const QString& text)
 void PopupMenu::wheelEvent(QWheelEvent* event)
 {
     event->ignore();
+}
+
+ChoiceMenu::ChoiceMenu(QWidget* parent) : PopupMenu(parent)
+{
+    // Installed after the list's own watcher, which view() makes, so that it comes first.
+    view()->installEventFilter(this);
+    connect(this, &QComboBox::activated, this, [this](int row) {
+        if (row != std::exchange(m_rowBefore, row))
+            emit chosen(itemText(row));
+    });
+}
+
+void ChoiceMenu::showPopup()
+{
+    m_rowBefore = currentIndex();
+    PopupMenu::showPopup();
+}
+
+void ChoiceMenu::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return showPopup();
+    case Qt::Key_Space:
+        return PopupMenu::keyPressEvent(event);
+    default:
+        if (event->text().isEmpty() || !event->text().front().isPrint())
+            PopupMenu::keyPressEvent(event);
+    }
+}
+
+bool ChoiceMenu::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != view() || event->type() != QEvent::KeyPress ||
+        static_cast<QKeyEvent*>(event)->key() != Qt::Key_Space)
+        return PopupMenu::eventFilter(watched, event);
+    QKeyEvent choice(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(view(), &choice);
+    return true;
 }
 
 ComboBox::ComboBox(QWidget* parent) : PopupMenu(parent)

@@ -43,6 +43,29 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 };
 
+/// A pop-up menu whose rows are commands rather than values: only a row taken from the open list counts, by a click,
+/// Return or Space. On the closed menu the keys that would step through the rows open the list instead, and typed
+/// letters choose nothing.
+class ChoiceMenu : public PopupMenu {
+    Q_OBJECT
+
+public:
+    explicit ChoiceMenu(QWidget* parent);
+
+    void showPopup() override;
+
+signals:
+    /// The user took another row than the one shown when the list opened; the menu goes on showing it.
+    void chosen(const QString& row);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    int m_rowBefore = -1;
+};
+
 /// Offers rows and takes any other text as well.
 class ComboBox : public PopupMenu {
     Q_OBJECT

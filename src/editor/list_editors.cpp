@@ -29,8 +29,8 @@ void wireListEditor(ListBox* list, QToolButton* add, QToolButton* remove)
 void wireDisabledDrivers(const DisableDriversPage& page)
 {
     ListBox* list = page.ListDisableDrivers;
-    QComboBox* const driverMenu = page.ComboBox1;
-    QObject::connect(driverMenu, &QComboBox::currentTextChanged, list, [list](const QString& driver) {
+    ChoiceMenu* const driverMenu = page.ComboBox1;
+    QObject::connect(driverMenu, &ChoiceMenu::chosen, list, [list](const QString& driver) {
         if (!driver.isEmpty())
             list->rows().AddRow({driver});
     });

@@ -8,9 +8,9 @@ public:
 
     ListBox* const ListDisableDrivers =
         listBox(this, "ListDisableDrivers", {26, 41, 654, 150}, {{"Drivers Name"}}).focusRing();
-    QComboBox* const ComboBox1 =
-        popupMenu(this, "ComboBox1", {26, 212, 590, 20},
-                  {"Ps2KeyboardDxe", "Ps2MouseAbsolutePointerDxe", "Ps2MouseDxe", "UsbMouseDxe", "VBoxExt2", "VBoxExt4",
-                   "XhciDxe", "CsmVideoDxe", "DataHubDxe", "EmuVariableUefi", "OsxAptioFixDrv", "OsxLowMemFixDrv",
-                   "PartitionDxe"});
+    ChoiceMenu* const ComboBox1 =
+        choiceMenu(this, "ComboBox1", {26, 212, 590, 20},
+                   {"Ps2KeyboardDxe", "Ps2MouseAbsolutePointerDxe", "Ps2MouseDxe", "UsbMouseDxe", "VBoxExt2",
+                    "VBoxExt4", "XhciDxe", "CsmVideoDxe", "DataHubDxe", "EmuVariableUefi", "OsxAptioFixDrv",
+                    "OsxLowMemFixDrv", "PartitionDxe"});
 };

@@ -1,7 +1,10 @@
 """edit_a_file.py CMAKE BUILD_FOLDER
 
 Installs the program, moves the installed tree, and uses it on a real X display with a window manager, by real
-keyboard and mouse input: open a file, change two values, save, close."""
+keyboard and mouse input: open a file three times, change three values, save, close.
+
+Openbox, as it comes, gives the focus to a new window that replaces another, but now and then keeps it for itself.
+Here it gives a new window the focus only when asked, so each window that File > Open brings must ask, every time."""
 import contextlib
 import os
 import plistlib
@@ -12,9 +15,9 @@ import time
 from pathlib import Path
 
 NOBODY = 65534
-CONFIG = {"ACPI": {"DropMCFG": False, "DsdtName": "old.aml"}, "Boot": {"Arguments": "-v"}}
+CONFIG = {"ACPI": {"DropMCFG": False, "DsdtName": "old.aml"}, "Boot": {"Arguments": "-v"}, "DisableDrivers": ["XhciDxe"]}
 EXPECTED = {"ACPI": {"DropMCFG": False, "DsdtName": "new.aml", "DropHPET": True, "PatchesDSDT": []},
-            "Boot": {"Arguments": "-v"}}
+            "Boot": {"Arguments": "-v"}, "DisableDrivers": ["XhciDxe", "Ps2KeyboardDxe"]}
 
 
 def wait_for(condition, what, explain=lambda: ""):
@@ -46,10 +49,11 @@ class Desktop:
         return subprocess.run(["xdotool", *map(str, arguments)], env=self.environment, capture_output=True,
                               text=True).stdout.strip()
 
-    def wait_for_window(self, title, other_than=None):
+    def wait_for_window(self, title, other_than=()):
+        """Until a window of that title, and none of those named, is the active one."""
         def active():
             window = self.xdotool("getactivewindow")
-            return window not in ("", other_than) and self.xdotool("getwindowname", window) == title and window
+            return window not in ("", *other_than) and self.xdotool("getwindowname", window) == title and window
         return wait_for(active, f"the window {title!r}", self.describe)
 
     def wait_for_window_manager(self):
@@ -78,24 +82,46 @@ class Desktop:
         self.xdotool("key", "ctrl+a")
         self.xdotool("type", text)
 
-    def click(self, window, x, y):
-        """At a place of the ACPI page, whose 560 points lie at the foot of the window."""
-        height = int(self.xdotool("getwindowgeometry", window).rsplit("x", 1)[1])
-        self.xdotool("mousemove", "--window", window, x, height - 560 + y, "click", 1)
+    def height(self, window):
+        return int(self.xdotool("getwindowgeometry", window).rsplit("x", 1)[1])
+
+    def click(self, window, x, y, page_height=560):
+        """At a place of the page shown, whose points lie at the foot of the window; the ACPI page has 560."""
+        self.xdotool("mousemove", "--window", window, x, self.height(window) - page_height + y, "click", 1)
 
 
-def edit(desktop, config):
-    empty = desktop.wait_for_window("Ombrelin")
+def open_by_keys(desktop, config, editor, asks=False):
+    """File > Open, and Save at the close prompt if it `asks`. Gives the window that replaces `editor`."""
     desktop.xdotool("key", "ctrl+o")
     desktop.wait_for_window("Open File")
     desktop.type_over(config)
     desktop.xdotool("key", "Return")
-    editor = desktop.wait_for_window("Ombrelin", other_than=empty)
+    replaced = [editor]
+    if asks:
+        replaced.append(desktop.wait_for_window("Ombrelin", other_than=replaced))
+        desktop.xdotool("key", "Return")
+    return desktop.wait_for_window("Ombrelin", other_than=replaced)
 
+
+def edit(desktop, config):
+    first = wait_for(lambda: desktop.xdotool("search", "--onlyvisible", "--name", "^Ombrelin$").split(),
+                     "the first window", desktop.describe)
+    desktop.xdotool("windowactivate", first[0])
+    editor = open_by_keys(desktop, config, desktop.wait_for_window("Ombrelin"))
     desktop.click(editor, 34, 54)
     desktop.wait_for_window("Ombrelin*")
+    editor = open_by_keys(desktop, config, editor, asks=True)
+    editor = open_by_keys(desktop, config, editor)
+
     desktop.click(editor, 165, 343)
     desktop.type_over("new.aml")
+    # On Disable Drivers, arrows over the closed menu of drivers only open it; Return takes a row from the list.
+    acpi_height = desktop.height(editor)
+    desktop.click(editor, 125, -18)
+    wait_for(lambda: desktop.height(editor) == acpi_height - 560 + 290, "the Disable Drivers page", desktop.describe)
+    desktop.click(editor, 300, 100, page_height=290)
+    desktop.xdotool("mousemove", 0, 0)  # Away from where the open list of drivers comes.
+    desktop.xdotool("key", "Tab", "Down", "Down", "Down", "Up", "Escape", "alt+Down", "Down", "Return")
     desktop.xdotool("key", "ctrl+s")
     desktop.wait_for_window("Ombrelin")
     desktop.xdotool("key", "ctrl+w")
@@ -128,7 +154,12 @@ def main(cmake, build, root):
                        "ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", ""),
                        "LSAN_OPTIONS": f"print_suppressions=0:suppressions={known_leaks}"}
         desktop = Desktop(environment, logs.values())
-        with running(["openbox"], logs["window manager"], env=environment, **user):
+        window_manager = root / "rc.xml"
+        settings = Path("/etc/xdg/openbox/rc.xml").read_text()
+        assert "<focusNew>yes</focusNew>" in settings, "openbox's settings have changed"
+        window_manager.write_text(settings.replace("<focusNew>yes</focusNew>", "<focusNew>no</focusNew>"))
+        window_manager.chmod(0o644)
+        with running(["openbox", "--config-file", window_manager], logs["window manager"], env=environment, **user):
             desktop.wait_for_window_manager()
             with running([installed / "bin/ombrelin"], logs["program"], env=environment, **user) as program:
                 edit(desktop, config)

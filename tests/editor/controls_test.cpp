@@ -167,6 +167,54 @@ TEST_F(Editing, TextListsGainAndLoseRows)
     EXPECT_EQ(saved("GUI/Volumes/Hide"), "['', 'c', 'new']");
 }
 
+TEST_F(Editing, OnlyARowTakenFromTheOpenListAddsADriver)
+{
+    openConfig("{'DisableDrivers': ['A']}");
+    const auto& drivers = control<QComboBox>("ComboBox1");
+    focus("ListDisableDrivers");
+    press("Tab Down Down Down Up");
+    EXPECT_TRUE(drivers.view()->isVisible());
+    press("Escape Home End PgDown PgUp Alt+Up Escape");
+    QTest::keyClicks(QApplication::focusWidget(), "PsX");
+    EXPECT_FALSE(drivers.view()->isVisible());
+    EXPECT_EQ(shown("ComboBox1"), "");
+    EXPECT_EQ(rows("ListDisableDrivers"), QStringList{"A"});
+
+    // Then Return or Space on a row of the open list adds it, unless it is the row shown or the empty one.
+    const std::tuple<QString, QString, QStringList> choices[] = {
+        {"Alt+Down Down Down Return", "Ps2MouseAbsolutePointerDxe", {"Ps2MouseAbsolutePointerDxe"}},
+        {"Space Return", "Ps2MouseAbsolutePointerDxe", {}},
+        {"Down Up Space", "Ps2KeyboardDxe", {"Ps2KeyboardDxe"}},
+        {"Space Home Return", "", {}},
+        {"Space Down Return", "Ps2KeyboardDxe", {"Ps2KeyboardDxe"}},
+    };
+    QStringList wanted{"A"};
+    for (const auto& [keys, shows, added] : choices) {
+        press(keys);
+        wanted += added;
+        EXPECT_FALSE(drivers.view()->isVisible()) << keys.toStdString();
+        EXPECT_EQ(shown("ComboBox1"), shows) << keys.toStdString();
+        EXPECT_EQ(rows("ListDisableDrivers"), wanted) << keys.toStdString();
+    }
+    EXPECT_EQ(saved("DisableDrivers"), "['A', 'Ps2MouseAbsolutePointerDxe', 'Ps2KeyboardDxe', 'Ps2KeyboardDxe']");
+}
+
+TEST_F(Editing, TheArrowsStepThroughEveryOtherClosedMenu)
+{
+    for (QComboBox* menu : editor().Panel->findChildren<QComboBox*>()) {
+        if (menu->objectName() == "ComboBox1")
+            continue;
+        const std::string name = menu->objectName().toStdString();
+        focus(menu->objectName());
+        const int row = menu->currentIndex();
+        press("Down");
+        EXPECT_FALSE(menu->view()->isVisible()) << name;
+        EXPECT_EQ(menu->currentIndex(), row + 1) << name;
+        press("Up");
+        EXPECT_EQ(menu->currentIndex(), row) << name;
+    }
+}
+
 TEST_F(Editing, TheMemoryTableKeepsTheSlotCount)
 {
     openConfig("{'SMBIOS': {'Modules': [{'Slot': 2, 'Size': 4096, 'Frequency': 1333, 'Type': 'ddr3', 'Rank': 1}]}}");
