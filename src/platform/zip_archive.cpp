@@ -33,7 +33,7 @@ Result<Libzip> loadLibzip()
     // The library stays loaded for as long as the program runs.
     void* const library = dlopen(LIBZIP_FILE, RTLD_NOW | RTLD_LOCAL);
     if (!library)
-        return Failure{QString("ZIP archives cannot be read, since %1 is missing: %2").arg(LIBZIP_FILE, dlerror())};
+        return Failure{"ZIP archives cannot be read: " + QString::fromLocal8Bit(dlerror())};
     QStringList missing;
     const auto find = [&](auto& function, const char* name) {
         function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
