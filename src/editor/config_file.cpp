@@ -1,5 +1,6 @@
 #include "editor/config_file.h"
 
+#include "platform/paths.h"
 #include "platform/process.h"
 #include "shell/protected_save.h"
 
@@ -10,10 +11,12 @@ namespace {
 ConfigFile locate(const QString& path, bool newFile)
 {
     const QFileInfo chosen(path);
-    const QFileInfo real(chosen.exists() ? chosen.canonicalFilePath() : chosen.absoluteFilePath());
+    // Where the links really lead; a loop of them is refused by the save, which names it.
+    const Result<QString> resolved = whereLinksLead(path);
+    const QFileInfo real(resolved ? *resolved : chosen.absoluteFilePath());
     return {.navigationpath = chosen.absoluteFilePath(),
             .pathFile = real.filePath(),
-            .isDirWrite = QFileInfo(real.path()).isWritable(),
+            .isDirWrite = QFileInfo(real.path()).isWritable() && mayReplace(real.filePath()),
             .isFileWrite = real.isWritable(),
             .newFile = newFile};
 }

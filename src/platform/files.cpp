@@ -1,10 +1,13 @@
 #include "platform/files.h"
 
+#include "platform/attributes.h"
+#include "platform/paths.h"
+#include "platform/replacement.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QScopeGuard>
 #include <QStorageInfo>
@@ -20,15 +23,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr auto noCause = "The system names no cause";
-
-// Qt names no cause for a write that stopped short, so the system's own words are taken here.
-Failure systemFailure()
-{
-    const QString cause = qt_error_string(errno);
-    return {cause.isEmpty() ? noCause : cause};
-}
 
 Status writeAllTo(int handle, QByteArrayView bytes)
 {
@@ -103,46 +97,6 @@ Status putBack(int handle, const QByteArray& earlier)
     return cut(handle, earlier.size());
 }
 
-// Where a save goes: a symbolic link is followed, as far as it leads, and its target replaced.
-QString lastOfLinks(const QString& path)
-{
-    QFileInfo file(path);
-    int depth = 128;
-    while (--depth > 0 && file.isSymLink())
-        file.setFile(file.symLinkTarget());
-    return depth > 0 ? file.filePath() : path;
-}
-
-struct Temporary {
-    QByteArray name;
-    int handle = -1;
-};
-
-// Beside the target, so that a rename puts it in place, under a name that is short whatever the target's is: the
-// target's own name may already be as long as its folder allows.
-Result<Temporary> temporaryBeside(const QString& target, mode_t mode)
-{
-    const QFileInfo file(target);
-    const QByteArray folder = QFile::encodeName(file.path());
-    const long longest = pathconf(folder.constData(), _PC_NAME_MAX);
-    constexpr qsizetype suffix = 8; // A dot before, and a dash and six characters after.
-    const qsizetype room = std::clamp<qsizetype>((longest > 0 ? longest : 255) - suffix, 0, 32);
-    QString stem = file.fileName();
-    while (QFile::encodeName(stem).size() > room)
-        stem.chop(stem.size() > 1 && stem.back().isLowSurrogate() ? 2 : 1);
-    constexpr int attempts = 100;
-    for (int attempt = 0; attempt < attempts; ++attempt) {
-        const QString random = QString::number(QRandomGenerator::global()->bounded(1 << 30), 36).rightJustified(6, '0');
-        const QByteArray name = folder + "/." + QFile::encodeName(stem) + '-' + random.right(6).toLatin1();
-        const int handle = open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (handle >= 0)
-            return Temporary{name, handle};
-        if (errno != EEXIST)
-            return systemFailure();
-    }
-    return systemFailure();
-}
-
 } // namespace
 
 QByteArray padWithBlanks(const QByteArray& content, qsizetype length)
@@ -161,8 +115,8 @@ QString causeOf(const QIODevice& device)
     QString said = device.errorString();
     if (said != QCoreApplication::translate("QIODevice", "Unknown error"))
         return said;
-    const QString system = qt_error_string(cause);
-    return system.isEmpty() ? noCause : system;
+    errno = cause;
+    return systemFailure().message;
 }
 
 Result<QByteArray> readFile(const QString& path)
@@ -214,36 +168,24 @@ Status writeFileSafely(const QString& path, const QByteArray& content)
         return Failure{"Filename refers to a directory"};
     if (existing.exists() && !existing.isWritable())
         return Failure{"Existing file " + path + " is not writable"};
-    const QString target = lastOfLinks(path);
+    const Result<QString> resolved = whereLinksLead(path);
+    if (!resolved)
+        return resolved.failure();
+    const QByteArray target = QFile::encodeName(*resolved);
     struct stat earlier {};
-    const bool exists = stat(QFile::encodeName(target), &earlier) == 0;
-    // Unreadable to others until the mode of the earlier file is set.
-    Result<Temporary> made = temporaryBeside(target, exists ? 0600 : 0666);
-    if (!made)
-        return made.failure();
-    Temporary& temporary = *made;
-    const auto removing = qScopeGuard([&temporary] {
-        if (temporary.handle >= 0)
-            close(temporary.handle);
-        if (!temporary.name.isEmpty())
-            unlink(temporary.name.constData());
-    });
-
-    if (Status written = writeAllTo(temporary.handle, content); !written)
+    const bool exists = stat(target.constData(), &earlier) == 0;
+    // Unreadable to others until it has the earlier file's mode.
+    Result<Replacement> replacement = Replacement::beside(target, exists ? 0600 : 0666);
+    if (!replacement)
+        return replacement.failure();
+    if (Status written = writeAllTo(replacement->handle(), content); !written)
         return written;
-    // A save as root must not take the file from its owner. Where that cannot be helped, the save still counts.
-    if (exists) {
-        std::ignore = fchown(temporary.handle, earlier.st_uid, earlier.st_gid);
-        std::ignore = fchmod(temporary.handle, earlier.st_mode & ACCESSPERMS);
-    }
-    if (Status synced = sync(temporary.handle); !synced)
+    if (exists)
+        if (Status kept = keepAttributes(replacement->handle(), target, earlier); !kept)
+            return kept;
+    if (Status synced = sync(replacement->handle()); !synced)
         return synced;
-    if (close(std::exchange(temporary.handle, -1)) != 0)
-        return systemFailure();
-    if (rename(temporary.name.constData(), QFile::encodeName(target).constData()) != 0)
-        return systemFailure();
-    temporary.name.clear();
-    return {};
+    return replacement->putInPlace();
 }
 
 Status overwriteInPlace(const QString& path, const QByteArray& content, const Padding& pad)
@@ -266,8 +208,9 @@ Status overwriteInPlace(const QString& path, const QByteArray& content, const Pa
 
 Status volumeTakesWrites(const QString& path)
 {
-    QFileInfo item(path);
-    while (!item.exists() && !item.isRoot())
+    // The nearest folder that exists holds it. An empty path names the current folder.
+    QFileInfo item(QDir::current().absoluteFilePath(path));
+    while (!item.exists() && !item.isRoot() && item.absolutePath() != item.absoluteFilePath())
         item.setFile(item.absolutePath());
     struct statvfs volume {};
     // Where the system cannot tell, the write itself will.

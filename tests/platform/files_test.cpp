@@ -6,7 +6,10 @@
 #include <QDir>
 #include <QSaveFile>
 
+#include <array>
+
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
 using namespace std::chrono_literals;
 using Platform = Sandbox;
@@ -50,6 +53,94 @@ TEST_F(Platform, ASafeWriteReplacesTheTargetOfALinkKeepsTheModeAndLeavesNothingE
     EXPECT_EQ(namesIn(path("folder")), (QStringList{"file", "link", "taken"}));
 }
 
+TEST_F(Platform, ASafeWriteFollowsEachLinkFromTheFolderWhereItReallyLies)
+{
+    // "via" leads into real/deep, so a ".." in a link found through it climbs to real, not to the home folder.
+    QDir().mkpath(path("real/deep"));
+    QDir().mkpath(path("loop"));
+    const QString unrelated = put("made.plist", "unrelated");
+    const std::pair<const char*, const char*> links[] = {
+        {"via", "real/deep"},          {"real/deep/dangling", "../made.plist"},
+        {"real/deep/first", "../hop"}, {"real/hop", "../via/../last"},
+        {"loop/one", "two"},           {"loop/two", "../loop/one"},
+    };
+    for (const auto& [link, text] : links)
+        ASSERT_EQ(symlink(text, qPrintable(path(link))), 0) << link;
+    const struct {
+        const char* written;
+        const char* reached;
+    } cases[] = {
+        {"via/dangling", "real/made.plist"},
+        {"via/first", "real/last"},
+        {"loop/one", nullptr},
+    };
+    for (const auto& [written, reached] : cases) {
+        const Status saved = writeFileSafely(path(written), "saved");
+        if (reached) {
+            EXPECT_EQ(saved.message(), "") << written;
+            EXPECT_EQ(contentOf(path(reached)), "saved") << written;
+            QFile::remove(path(reached));
+        } else {
+            EXPECT_EQ(saved.message(), "The symbolic links at " + path(written) + " lead round in a loop");
+        }
+    }
+    EXPECT_EQ(contentOf(unrelated), "unrelated");
+    EXPECT_FALSE(QFile::exists(path("hop")) || QFile::exists(path("last")));
+    EXPECT_EQ(namesIn(path("real")), (QStringList{"deep", "hop"}));
+    EXPECT_EQ(namesIn(path("real/deep")), (QStringList{"dangling", "first"}));
+    EXPECT_EQ(namesIn(path("loop")), (QStringList{"one", "two"}));
+    for (const auto& [link, text] : links)
+        EXPECT_TRUE(QFileInfo(path(link)).isSymLink()) << link;
+}
+
+TEST_F(Platform, ASafeWriteRemovesOnlyTheOldLeftoversOfCutOffSavesOfTheSameFile)
+{
+    const QString file = put("folder/config.plist", "earlier");
+    const QString gone = put("folder/.config.plist-0ab12z", "a copy left by a save that was cut off");
+    const QStringList kept = {
+        put("folder/.config.plist-9zz99y", "a save in another window"),
+        put("folder/.config.plist.bak", "the user's own"),
+        put("folder/.config.plist-0ab12", "not the form"),
+        put("folder/.config.plist-0AB12Z", "not the form"),
+        put("folder/.other.plist-0ab12z", "another file's"),
+    };
+    for (const QString& old : QStringList{gone} + kept.sliced(1))
+        makeOlder(old, std::chrono::hours(1));
+    EXPECT_TRUE(writeFileSafely(file, "later"));
+    EXPECT_EQ(contentOf(file), "later");
+    EXPECT_FALSE(QFile::exists(gone));
+    for (const QString& name : kept)
+        EXPECT_TRUE(QFile::exists(name)) << name.toStdString();
+    EXPECT_EQ(namesIn(path("folder")).size(), kept.size() + 1);
+}
+
+TEST_F(Platform, ASafeWriteKeepsEveryModeBitAccessListAndAttribute)
+{
+    const QString file = put("folder/file", "earlier");
+    const auto acl = [&file] { return runProcess("getfacl", {"--omit-header", "--numeric", file}).output; };
+    const auto note = [&file] {
+        std::array<char, 64> value{};
+        const ssize_t size = getxattr(qPrintable(file), "user.note", value.data(), value.size());
+        return size < 0 ? QByteArray("(none): ") + qt_error_string(errno).toUtf8() : QByteArray(value.data(), size);
+    };
+    ASSERT_TRUE(runProcess("setfacl", {"-m", "u:1234:r--", file}).succeeded());
+    ASSERT_EQ(setxattr(qPrintable(file), "user.note", "kept", 4, 0), 0) << qt_error_string(errno).toStdString();
+    ASSERT_THAT(acl().toStdString(), testing::HasSubstr("user:1234:r--"));
+    // The set-group-ID, set-user-ID and sticky bits, each with the access list's mask that its group bits give.
+    for (const mode_t mode : {02664U, 04750U, 01604U}) {
+        ASSERT_EQ(chmod(qPrintable(file), mode), 0);
+        const QByteArray earlierAcl = acl();
+        EXPECT_TRUE(writeFileSafely(file, "later"));
+        struct stat written {};
+        ASSERT_EQ(stat(qPrintable(file), &written), 0);
+        EXPECT_EQ(written.st_mode & 07777, mode);
+        EXPECT_EQ(acl(), earlierAcl);
+        EXPECT_EQ(note(), "kept");
+    }
+    EXPECT_EQ(contentOf(file), "later");
+    EXPECT_EQ(namesIn(path("folder")), QStringList{"file"});
+}
+
 TEST_F(Platform, AFailureThatQtHasNoWordsForIsNamedInTheSystems)
 {
     // Qt's own temporary name for it would be longer than a name may be.
@@ -57,6 +148,13 @@ TEST_F(Platform, AFailureThatQtHasNoWordsForIsNamedInTheSystems)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     ASSERT_TRUE(writeAll(file, "later"));
     EXPECT_EQ(commitSafely(file).message(), "File name too long");
+}
+
+TEST_F(Platform, TheVolumeOfAnyPathIsFound)
+{
+    // The current folder, and the nearest folder that exists.
+    for (const QString& item : {QString(), path("no/such/file"), QString("no/such/file")})
+        EXPECT_TRUE(volumeTakesWrites(item)) << item.toStdString();
 }
 
 TEST_F(Platform, OverwritingInPlaceLeavesNoTail)

@@ -4,6 +4,7 @@
 #include "platform/folders.h"
 #include "platform/process.h"
 
+#include <QDateTime>
 #include <QDir>
 
 Sandbox::Sandbox()
@@ -62,6 +63,14 @@ void protect(const QString& item)
 {
     const auto write = QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther;
     EXPECT_TRUE(QFile::setPermissions(item, QFile::permissions(item) & ~write));
+}
+
+void makeOlder(const QString& item, std::chrono::seconds age)
+{
+    QFile file(item);
+    const QDateTime then = QDateTime::currentDateTime().addSecs(-age.count());
+    EXPECT_TRUE(file.open(QIODevice::ReadWrite) && file.setFileTime(then, QFileDevice::FileModificationTime))
+        << item.toStdString();
 }
 
 FullDisk::FullDisk(rlim_t bytes)

@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
 #include <ostream>
 
 #include <gmock/gmock.h>
@@ -47,6 +48,8 @@ QByteArray contentOf(const QString& file);
 QStringList namesIn(const QString& folder);
 /// Takes the right to write away from a file or folder.
 void protect(const QString& item);
+/// Makes a file look as if it was last written `age` ago.
+void makeOlder(const QString& item, std::chrono::seconds age);
 
 /// While it lives, no file can grow beyond `bytes`, in this process or its children.
 class FullDisk {

@@ -1,0 +1,130 @@
+#include "platform/attributes.h"
+
+#include <QByteArrayList>
+#include <QString>
+
+#include <cerrno>
+#include <optional>
+#include <tuple>
+
+#include <sys/xattr.h>
+#include <unistd.h>
+#ifdef Q_OS_MACOS
+#include <sys/acl.h>
+#endif
+
+namespace {
+
+// A file system that holds no such thing, or a right that the user lacks, and nothing else.
+bool isRefusal(int cause)
+{
+    return cause == ENOTSUP || cause == EOPNOTSUPP || cause == EPERM || cause == EACCES;
+}
+
+#ifdef Q_OS_MACOS
+ssize_t listAttributes(const char* file, char* names, size_t size)
+{
+    return listxattr(file, names, size, 0);
+}
+ssize_t readAttribute(const char* file, const char* name, char* value, size_t size)
+{
+    return getxattr(file, name, value, size, 0, 0);
+}
+int writeAttribute(int handle, const char* name, const char* value, size_t size)
+{
+    return fsetxattr(handle, name, value, size, 0, 0);
+}
+#else
+// Linux keeps the access lists among them, as "system.posix_acl_access".
+ssize_t listAttributes(const char* file, char* names, size_t size)
+{
+    return listxattr(file, names, size);
+}
+ssize_t readAttribute(const char* file, const char* name, char* value, size_t size)
+{
+    return getxattr(file, name, value, size);
+}
+int writeAttribute(int handle, const char* name, const char* value, size_t size)
+{
+    return fsetxattr(handle, name, value, size, 0);
+}
+#endif
+
+// Asks for the size, then for the bytes, and again when they grew in between.
+template <typename Read>
+std::optional<QByteArray> readWhole(const Read& read)
+{
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const ssize_t size = read(nullptr, 0);
+        if (size < 0)
+            return std::nullopt;
+        QByteArray bytes(size, Qt::Uninitialized);
+        if (const ssize_t got = read(bytes.data(), size_t(size)); got >= 0)
+            return bytes.left(got);
+        if (errno != ERANGE)
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+Status copyExtendedAttributes(int handle, const QByteArray& earlier)
+{
+    const char* const file = earlier.constData();
+    const auto names = readWhole([file](char* into, size_t size) { return listAttributes(file, into, size); });
+    if (!names)
+        return isRefusal(errno) ? Status()
+                                : Failure{"The file's extended attributes cannot be read: " + systemFailure().message};
+    for (const QByteArray& name : names->split('\0')) {
+        if (name.isEmpty())
+            continue;
+        const auto value =
+            readWhole([&](char* into, size_t size) { return readAttribute(file, name.constData(), into, size); });
+        if (!value && (isRefusal(errno) || errno == ENODATA))
+            continue;
+        if (value && writeAttribute(handle, name.constData(), value->constData(), size_t(value->size())) == 0)
+            continue;
+        if (!value || !isRefusal(errno))
+            return Failure{"The file's attribute " + QString::fromUtf8(name) +
+                           " cannot be kept: " + systemFailure().message};
+    }
+    return {};
+}
+
+#ifdef Q_OS_MACOS
+Status copyAccessList(int handle, const QByteArray& earlier)
+{
+    const acl_t list = acl_get_file(earlier.constData(), ACL_TYPE_EXTENDED);
+    if (list == nullptr)
+        return {}; // None, or none that this file system holds.
+    const int written = acl_set_fd_np(handle, list, ACL_TYPE_EXTENDED);
+    const int cause = errno;
+    acl_free(list);
+    errno = cause;
+    if (written != 0 && !isRefusal(cause))
+        return Failure{"The file's access list cannot be kept: " + systemFailure().message};
+    return {};
+}
+#endif
+
+} // namespace
+
+Failure systemFailure()
+{
+    const QString cause = qt_error_string(errno);
+    return {cause.isEmpty() ? "The system names no cause" : cause};
+}
+
+Status keepAttributes(int handle, const QByteArray& earlier, const struct stat& status)
+{
+    // Whoever may not give the file to its owner keeps its group, so that those who shared it still may write it.
+    // A change of owner clears the set-ID bits, so the mode comes after it.
+    if (fchown(handle, status.st_uid, status.st_gid) != 0)
+        std::ignore = fchown(handle, uid_t(-1), status.st_gid);
+    // A file system without modes takes none.
+    std::ignore = fchmod(handle, status.st_mode & 07777);
+#ifdef Q_OS_MACOS
+    if (Status kept = copyAccessList(handle, earlier); !kept)
+        return kept;
+#endif
+    return copyExtendedAttributes(handle, earlier);
+}
