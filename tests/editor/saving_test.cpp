@@ -62,7 +62,7 @@ class KilledSave : public Sandbox, public testing::WithParamInterface<std::tuple
 protected:
     static constexpr auto changingCalls = "write,pwrite64,writev,pwritev,ftruncate,fsync,fdatasync,fallocate,rename,"
                                           "renameat,renameat2,link,linkat,unlink,unlinkat,chmod,fchmod,fchmodat,"
-                                          "chown,fchown,fchownat,copy_file_range";
+                                          "chown,fchown,fchownat,copy_file_range,setxattr,fsetxattr,lsetxattr";
 
     static Route route() { return std::get<0>(GetParam()); }
     static bool isBinary() { return std::get<1>(GetParam()); }
@@ -143,7 +143,9 @@ TEST_P(KilledSave, LeavesTheEarlierOrTheNewDocumentAtEverySystemCall)
 
     // Counted as strace counts them, by name.
     QHash<QString, int> seen;
-    for (const auto& [call, reachesAFile] : calls) {
+    int leftovers = 0;
+    for (std::size_t at = 0; at < calls.size(); ++at) {
+        const auto& [call, reachesAFile] = calls[at];
         const QString inject = "inject=" + call + ":signal=KILL:when=" + QString::number(++seen[call]);
         if (!reachesAFile)
             continue;
@@ -153,7 +155,20 @@ TEST_P(KilledSave, LeavesTheEarlierOrTheNewDocumentAtEverySystemCall)
         const QString now = stored(file);
         EXPECT_TRUE(now == earlier || now == later) << inject.toStdString() << ": " << now.toStdString();
         EXPECT_EQ(contentOf(file).startsWith("bplist"), isBinary()) << inject.toStdString();
+
+        // Only between naming the new file and renaming it does a kill leave it, under a temporary's name. The next
+        // save removes it once it is old enough to belong to no save that is still running.
+        const QStringList names = namesIn(path("E F I"));
+        if (names == QStringList{".config.plist-" + names.value(0).right(6), "config.plist"} && at > 0 &&
+            calls[at - 1].name == "linkat" && call == "rename") {
+            ++leftovers;
+            makeOlder(path("E F I/" + names.first()), std::chrono::hours(1));
+            const QStringList save = saveOnceCommand(file, note);
+            EXPECT_TRUE(runProcess(save.first(), save.sliced(1)).succeeded());
+        }
+        EXPECT_EQ(namesIn(path("E F I")), QStringList{"config.plist"}) << inject.toStdString();
     }
+    EXPECT_EQ(leftovers, route() == Plain ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(, EveryRoute,
@@ -313,6 +328,27 @@ TEST_F(Saving, ALinkIsSavedByTheRouteOfItsTarget)
     command("SaveItem");
     EXPECT_EQ(stored(file), value(after));
     EXPECT_TRUE(QFileInfo(path("link.plist")).isSymLink());
+}
+
+TEST_F(Saving, SaveAsThroughLinksWritesWhereTheyLeadAndNowhereElse)
+{
+    // "via" leads into real/deep, so the ".." of the link found through it climbs to real.
+    QDir().mkpath(path("real/deep"));
+    ASSERT_TRUE(QFile::link("real/deep", path("via")));
+    ASSERT_TRUE(QFile::link("../made.plist", path("real/deep/new.plist")));
+    const QString unrelated = put("made.plist", xmlPlist(before));
+    openConfig(before);
+    type("qpi", "2");
+    willAnswer({path("via/new.plist")});
+    command("SaveasItem");
+    EXPECT_EQ(said(), "");
+    EXPECT_EQ(stored(path("real/made.plist")), value(after));
+    type("qpi", "3");
+    command("SaveItem");
+    EXPECT_EQ(stored(path("real/made.plist"), "CPU/QPI"), "3");
+    EXPECT_EQ(contentOf(unrelated), xmlPlist(before));
+    EXPECT_TRUE(QFileInfo(path("real/deep/new.plist")).isSymLink());
+    EXPECT_EQ(namesIn(path("real")), (QStringList{"deep", "made.plist"}));
 }
 
 TEST_F(Saving, SaveAsAsksAboutTheNameWithItsExtensionAndReplacesWhatIsNoPlist)
