@@ -18,8 +18,10 @@ QString causeOf(const QIODevice& device);
 Result<QByteArray> readFile(const QString& path);
 Status writeAll(QIODevice& device, QByteArrayView bytes);
 
-/// Replaces or creates a file, all or nothing, and refuses one that may not be written. A symbolic link, the file's
-/// mode and, where it can be kept, its owner survive.
+/// Replaces or creates a file, all or nothing, and refuses one that may not be written. Symbolic links are followed
+/// as the system follows them and survive, and so does what the file had besides its content (see keepAttributes).
+/// A write that is cut off leaves nothing beside the file where the file system has unnamed files; elsewhere a
+/// later write of the same file removes what it left.
 Status writeFileSafely(const QString& path, const QByteArray& content);
 /// The last step of the same, for a file that was written piece by piece.
 Status commitSafely(QSaveFile& file);
