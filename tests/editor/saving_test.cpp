@@ -6,6 +6,10 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include <array>
+
+#include <sys/xattr.h>
+
 namespace {
 
 enum Route : std::uint8_t { Plain, ProtectedFolder, ProtectedFile };
@@ -80,7 +84,16 @@ protected:
         QFile existing(file);
         EXPECT_TRUE(existing.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
                     existing.write(content) == content.size());
+        // Carried over to the new file by a call of its own, at which the save is killed too.
+        EXPECT_EQ(setxattr(qPrintable(file), "user.note", "kept", 4, 0), 0);
         return file;
+    }
+
+    static QByteArray noteOf(const QString& file)
+    {
+        std::array<char, 16> note{};
+        const ssize_t size = getxattr(qPrintable(file), "user.note", note.data(), note.size());
+        return size < 0 ? "(none)" : QByteArray(note.data(), size);
     }
 
     struct Call {
@@ -138,8 +151,11 @@ TEST_P(KilledSave, LeavesTheEarlierOrTheNewDocumentAtEverySystemCall)
     const QString file = place(earlier);
     const std::vector<Call> calls = callsOfSave(file, note);
     ASSERT_EQ(stored(file), later);
-    const QString placing = route() == Plain ? "rename" : "pwrite64";
-    EXPECT_TRUE(std::ranges::any_of(calls, [&](const Call& call) { return call.name == placing; }));
+    EXPECT_EQ(noteOf(file), "kept");
+    const QStringList placing = route() == Plain ? QStringList{"fsetxattr", "rename"} : QStringList{"pwrite64"};
+    for (const QString& step : placing)
+        EXPECT_TRUE(std::ranges::any_of(calls, [&](const Call& call) { return call.name == step; }))
+            << step.toStdString();
 
     // Counted as strace counts them, by name.
     QHash<QString, int> seen;
@@ -155,6 +171,7 @@ TEST_P(KilledSave, LeavesTheEarlierOrTheNewDocumentAtEverySystemCall)
         const QString now = stored(file);
         EXPECT_TRUE(now == earlier || now == later) << inject.toStdString() << ": " << now.toStdString();
         EXPECT_EQ(contentOf(file).startsWith("bplist"), isBinary()) << inject.toStdString();
+        EXPECT_EQ(noteOf(file), "kept") << inject.toStdString();
 
         // Only between naming the new file and renaming it does a kill leave it, under a temporary's name. The next
         // save removes it once it is old enough to belong to no save that is still running.
