@@ -312,10 +312,12 @@ TEST_F(Themes, WithoutADatabaseTheSheetStillOpensOnTheInstalledThemes)
 {
     QDir().mkpath(path(themesFolder + "/Metal"));
     start({.themesPatience = 2s});
+    const QByteArray loop = "There were too many redirects for \"" + server.url("/db").toUtf8() + '"';
     const std::pair<std::function<void()>, const char*> cases[] = {
         {[&] { server.serve("/db", "<html>Sign in</html>"); }, "Not a plist file"},
         {[&] { server.serve("/db", xmlPlist("{'Themes': 1}")); }, "no list of themes"},
         {[&] { server.stall("/db", "never", 0); }, "in time"},
+        {[&] { server.redirect("/db", server.url("/db")); }, loop.constData()},
         {[&] { qputenv("OMBRELIN_THEMES_URL", ""); }, "no address"},
     };
     for (const auto& [arrange, reason] : cases) {
