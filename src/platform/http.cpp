@@ -11,6 +11,7 @@ constexpr int statusOk = 200;
 constexpr int firstErrorStatus = 400;
 constexpr qint64 largestBodyInMemory = 32 << 20;
 constexpr qint64 readAhead = 1 << 20;
+constexpr int mostRedirects = 20;
 
 bool isLoopback(const QUrl& url)
 {
@@ -36,29 +37,37 @@ HttpGet::Handle HttpGet::start(const HttpRequest& request)
     return Handle(new HttpGet(request));
 }
 
-HttpGet::HttpGet(const HttpRequest& request) : m_request(request)
+HttpGet::HttpGet(const HttpRequest& request) : m_request(request), m_asked(request.url)
 {
-    if (!mayGoTo(request.url)) {
+    m_limit.callOnTimeout(this, [this] { finish("The server did not answer in time"); });
+    m_limit.start(request.timeLimit);
+    if (mayGoTo(request.url))
+        send();
+    else
         finish(refusalOf(request.url));
-        return;
-    }
-    QNetworkRequest get(request.url);
-    get.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+}
+
+void HttpGet::send()
+{
+    QNetworkRequest get(m_request.url);
+    // Each redirect is a request of its own: where Qt 6.4 follows them itself, it loses the answer after two or three
+    // of them, and reports no error.
+    get.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     get.setRawHeader("Accept-Encoding", "identity");
     m_reply = m_network.get(get);
     // The network is read only as fast as the body is taken, so that a bound stops it where it is reached.
     m_reply->setReadBufferSize(readAhead);
     connect(m_reply, &QNetworkReply::requestSent, this, &HttpGet::connected);
-    connect(m_reply, &QNetworkReply::redirected, this, &HttpGet::follow);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &HttpGet::judgeAnnouncedLength);
     connect(m_reply, &QNetworkReply::readyRead, this, &HttpGet::receive);
     connect(m_reply, &QNetworkReply::finished, this, [this] {
         receive();
-        finish(failureOfReply());
+        const QUrl target = m_reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+        if (m_reply->error() == QNetworkReply::NoError && target.isValid())
+            follow(m_request.url.resolved(target));
+        else
+            finish(failureOfReply());
     });
-
-    m_limit.callOnTimeout(this, [this] { finish("The server did not answer in time"); });
-    m_limit.start(request.timeLimit);
 }
 
 bool HttpGet::mayGoTo(const QUrl& url) const
@@ -72,8 +81,14 @@ void HttpGet::follow(const QUrl& url)
 {
     if (!mayGoTo(url))
         return finish(refusalOf(url));
+    if (++m_redirects > mostRedirects)
+        return finish("There were too many redirects for \"" + m_asked.toDisplayString() + '"');
+    m_reply->disconnect(this);
+    m_reply->deleteLater();
     m_request.url = url;
-    emit m_reply->redirectAllowed();
+    m_result = {};
+    m_received = 0;
+    send();
 }
 
 void HttpGet::judgeAnnouncedLength()
@@ -110,7 +125,7 @@ void HttpGet::receive()
 
 QString HttpGet::failureOfReply() const
 {
-    // When the connection that a redirect led to fails, the status is still that of the redirect.
+    // Below 400 the status does not say what went wrong, as when the connection failed before or during the answer.
     const bool lostConnection = m_reply->error() != QNetworkReply::NoError && m_result.status < firstErrorStatus;
     if (!lostConnection && m_result.status != statusOk)
         return "The server answered with status " + QString::number(m_result.status);

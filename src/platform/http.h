@@ -34,7 +34,8 @@ struct HttpRequest {
     QString tooLarge = "The answer is too large";
 };
 
-/// One GET over HTTP or HTTPS. Certificates are verified, and no redirect leads from HTTPS to plain HTTP.
+/// One GET over HTTP or HTTPS. Certificates are verified, no redirect leads from HTTPS to plain HTTP, and more than
+/// 20 redirects fail.
 class HttpGet : public QObject {
     Q_OBJECT
 
@@ -57,6 +58,7 @@ signals:
 private:
     explicit HttpGet(const HttpRequest& request);
 
+    void send();
     bool mayGoTo(const QUrl& url) const;
     void follow(const QUrl& url);
     void judgeAnnouncedLength();
@@ -64,7 +66,10 @@ private:
     void finish(const QString& error);
     QString failureOfReply() const;
 
+    /// Its `url` is where the last redirect led.
     HttpRequest m_request;
+    const QUrl m_asked;
+    int m_redirects = 0;
     QNetworkAccessManager m_network;
     QNetworkReply* m_reply = nullptr;
     QTimer m_limit;

@@ -203,7 +203,7 @@ void themes::unpack(const Job& job)
         if (error.isEmpty())
             complete(job);
         else
-            fail(error);
+            fail(App::kErrorocurred() + ": " + error);
     });
     unpacking->open();
 }

@@ -13,6 +13,11 @@
 
 namespace {
 
+// More than any theme holds, and far less than the partition that the machine starts from.
+constexpr qint64 largestTheme = 256 << 20;
+// What the boot loader still needs on that partition, for its log and its NVRAM file.
+constexpr qint64 keptFree = 16 << 20;
+
 struct Item {
     ZipArchive::Entry entry;
     /// Below the theme's folder.
@@ -94,11 +99,17 @@ Status unpackTheme(const QString& archivePath, const QString& themesFolder, cons
     if (!items)
         return items.failure();
 
-    double total = 0; // The sizes are the archive's word, and could overflow an integer.
+    // The sizes are the archive's word, and could overflow an integer. Extracting holds each entry to its own.
+    double total = 0;
     for (const Item& item : *items)
         total += double(item.entry.size);
-    if (const QStorageInfo volume(themesFolder); volume.isValid() && total > double(volume.bytesAvailable()))
-        return Failure{"The volume has no room for the theme"};
+    const QStorageInfo volume(themesFolder);
+    if (!volume.isValid())
+        return Failure{"The free room on the volume of " + themesFolder + " cannot be read"};
+    if (total + keptFree > double(volume.bytesAvailable()))
+        return Failure{QString("The archive would leave less than %1 MiB free on the volume").arg(keptFree >> 20)};
+    if (total > largestTheme)
+        return Failure{QString("The archive would unpack to more than %1 MiB").arg(largestTheme >> 20)};
 
     QTemporaryDir staging(themesFolder + "/.unpacking-XXXXXX");
     if (!staging.isValid())

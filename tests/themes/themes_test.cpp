@@ -30,6 +30,41 @@ sys.stdout.buffer.write(out.getvalue())
     return runProcess("python3", {"-ISc", code, entries}).output;
 }
 
+/// From a Python list of entries (name, size) that hold zeros, or (name, size, stated size) that claim another size.
+/// The data are deflated by hand, so that an archive of gibibytes takes a moment and a megabyte or so.
+QByteArray zerosZipOf(const QString& entries)
+{
+    constexpr auto code = R"(
+import struct, sys, zlib
+piece = bytes(1 << 20)
+packer = zlib.compressobj(9, zlib.DEFLATED, -15)
+# After a full flush the packer starts afresh, so that every whole piece packs to the same bytes.
+packed = packer.compress(piece) + packer.flush(zlib.Z_FULL_FLUSH)
+crcs = {}
+def crcOf(size):
+    if size not in crcs:
+        crc = 0
+        for _ in range(size >> 20):
+            crc = zlib.crc32(piece, crc)
+        crcs[size] = zlib.crc32(bytes(size & 0xFFFFF), crc)
+    return crcs[size]
+files, central = b'', b''
+entries = eval(sys.argv[1])
+for name, size, *stated in entries:
+    rest = zlib.compressobj(9, zlib.DEFLATED, -15)
+    data = packed * (size >> 20) + rest.compress(bytes(size & 0xFFFFF)) + rest.flush()
+    head = struct.pack('<HHHHHIIIHH', 20, 0, 8, 0, 0x21, crcOf(size), len(data), (stated or [size])[0], len(name), 0)
+    central += b'PK\1\2\x14\3' + head + struct.pack('<HHHII', 0, 0, 0, 0o100644 << 16, len(files)) + name.encode()
+    files += b'PK\3\4' + head + name.encode() + data
+end = struct.pack('<HHHHIIH', 0, 0, len(entries), len(entries), len(central), len(files), 0)
+sys.stdout.buffer.write(files + central + b'PK\5\6' + end)
+)";
+    return runProcess("python3", {"-Ic", code, entries}).output;
+}
+
+/// Three gibibytes in three megabytes.
+const QString bomb = "[('theme.plist', 1 << 30), ('icons/a.png', 1 << 30), ('icons/b.png', 1 << 30)]";
+
 QStringList filesBelow(const QString& folder)
 {
     QStringList files;
@@ -264,22 +299,30 @@ TEST_F(Themes, AFailedInstallationSetsNothingAndKeepsTheEarlierCopy)
     put(themesFolder + "/Night/earlier", "");
     server.serve("/damaged.zip", "PK no archive");
     server.stall("/stalled.zip", "PK and the rest", 2);
+    server.redirect("/loop.zip", server.url("/loop.zip"));
+    server.serve("/bomb.zip", zerosZipOf(bomb));
+    const QString failed = "An Error Ocurred While Downloading DB: ";
     const std::array<QString, 3> cases[] = {
         {"../Night", server.url("/night.zip"), "no plain folder name"},
-        {"Night", "file://" + put("local.zip", zipOf("{'a': 'a'}")), "not allowed"},
-        {"Night", server.url("/missing.zip"), "status 404"},
-        {"Night", server.url("/stalled.zip"), "in time"},
-        {"Night", server.url("/damaged.zip"), "damaged"},
+        {"Night", "file://" + put("local.zip", zipOf("{'a': 'a'}")), failed + "The address"},
+        {"Night", server.url("/missing.zip"), failed + "The server answered with status 404"},
+        {"Night", server.url("/stalled.zip"), failed + "The server did not answer in time"},
+        {"Night", server.url("/loop.zip"),
+         failed + "There were too many redirects for \"" + server.url("/loop.zip") + '"'},
+        {"Night", server.url("/damaged.zip"), failed + "The archive is damaged"},
+        {"Night", server.url("/bomb.zip"), failed + "The archive would unpack to more than 256 MiB"},
     };
     for (const auto& [name, zip, reason] : cases) {
         QFile::remove(folders::temporary("themes_db.plist"));
         publish(name, zip);
-        start({.themesPatience = reason == "in time" ? 2s : 20s});
+        start({.themesPatience = reason.endsWith("in time") ? 2s : 20s});
         openSheet();
         clickCell("ListThemes", 1, 0);
         click("download_apply");
         EXPECT_TRUE(statusSays(qPrintable(reason)));
+        EXPECT_EQ(namesIn(path(themesFolder)), QStringList{"Night"});
         EXPECT_EQ(filesBelow(path("Volumes")), QStringList{"EFI/EFI/CLOVER/themes/Night/earlier"});
+        EXPECT_EQ(QDir(folders::temporary({})).entryList({"theme.zip*"}), QStringList()) << reason.toStdString();
         EXPECT_TRUE(!QFile::exists(path("nvram")) && !edited() && control("download").isEnabled());
     }
 }
@@ -312,10 +355,12 @@ TEST_F(Themes, WithoutADatabaseTheSheetStillOpensOnTheInstalledThemes)
 {
     QDir().mkpath(path(themesFolder + "/Metal"));
     start({.themesPatience = 2s});
+    const QByteArray loop = "There were too many redirects for \"" + server.url("/db").toUtf8() + '"';
     const std::pair<std::function<void()>, const char*> cases[] = {
         {[&] { server.serve("/db", "<html>Sign in</html>"); }, "Not a plist file"},
         {[&] { server.serve("/db", xmlPlist("{'Themes': 1}")); }, "no list of themes"},
         {[&] { server.stall("/db", "never", 0); }, "in time"},
+        {[&] { server.redirect("/db", server.url("/db")); }, loop.constData()},
         {[&] { qputenv("OMBRELIN_THEMES_URL", ""); }, "no address"},
     };
     for (const auto& [arrange, reason] : cases) {
@@ -386,6 +431,66 @@ TEST_F(Unpacking, AHostileOrDamagedArchiveWritesNothing)
         EXPECT_EQ(namesIn(path("themes")) + filesBelow(path("themes")), (QStringList{"T", "T/earlier"}));
         EXPECT_FALSE(QFile::exists(path("evil")));
     }
-    // A file system with no room at all.
-    EXPECT_THAT(unpackTheme(put("a.zip", zipOf("{'a': 'a'}")), "/proc", "T", [](int) {}).message(), Says("no room"));
+}
+
+TEST_F(Unpacking, AnArchiveThatWouldUnpackBeyondItsBoundsIsRefusedBeforeAnythingIsWritten)
+{
+    const QString tooLarge = "The archive would unpack to more than 256 MiB";
+    const QString noRoom = "The archive would leave less than 16 MiB free on the volume";
+    const std::tuple<QString, QString, QString> cases[] = {
+        {bomb, path("themes"), tooLarge},
+        {"[('a', 128 << 20), ('b', (128 << 20) + 1)]", path("themes"), tooLarge},
+        // A file system with no room at all.
+        {"[('a', 1)]", "/proc", noRoom},
+        {"[('a', 128 << 20), ('icons/b', 128 << 20)]", path("themes"), ""},
+    };
+    const auto installEarlier = [this] {
+        QDir(path("themes")).removeRecursively();
+        put("themes/T/earlier", "");
+    };
+    for (const auto& [entries, folder, reason] : cases) {
+        installEarlier();
+        const QString file = put("a.zip", zerosZipOf(entries));
+        // Whatever wrote more than this would fail otherwise.
+        std::optional<FullDisk> disk;
+        if (!reason.isEmpty())
+            disk.emplace(1 << 20);
+        EXPECT_EQ(unpackTheme(file, folder, "T", [](int) {}).message(), reason);
+        disk.reset();
+        if (reason.isEmpty()) {
+            EXPECT_EQ(filesBelow(path("themes")), (QStringList{"T/a", "T/icons/b"}));
+            EXPECT_EQ(QFileInfo(path("themes/T/a")).size() + QFileInfo(path("themes/T/icons/b")).size(), 256 << 20);
+        } else {
+            EXPECT_EQ(namesIn(path("themes")) + filesBelow(path("themes")), (QStringList{"T", "T/earlier"}));
+        }
+    }
+
+    // Just over and just under the room that must stay free on the volume of this test's own folder, measured apart
+    // from the program. Others may write to it meanwhile, so a try counts only while its free room held still.
+    const auto freeRoom = [this] {
+        constexpr auto code = "import os, sys; room = os.statvfs(sys.argv[1]); print(room.f_bavail * room.f_frsize)";
+        return runProcess("python3", {"-Ic", code, path("themes")}).output.trimmed().toLongLong();
+    };
+    const auto claiming = [](qint64 total) {
+        QStringList entries;
+        for (int name = 0; total > 0; total -= 0xF000'0000, ++name)
+            entries << QString("('%1', 0, %2)").arg(name).arg(std::min<qint64>(total, 0xF000'0000));
+        return '[' + entries.join(", ") + ']';
+    };
+    constexpr qint64 reserve = 16 << 20;
+    constexpr qint64 margin = 4 << 20;
+    for (const qint64 beyond : {margin, -margin}) {
+        installEarlier();
+        QString message;
+        bool heldStill = false;
+        for (int attempt = 0; attempt < 10 && !heldStill; ++attempt) {
+            const qint64 room = freeRoom();
+            const QString file = put("a.zip", zerosZipOf(claiming(room - reserve + beyond)));
+            message = unpackTheme(file, path("themes"), "T", [](int) {}).message();
+            heldStill = std::abs(freeRoom() - room) < margin / 2;
+        }
+        ASSERT_TRUE(heldStill) << "The free room of " << path("themes").toStdString() << " never held still";
+        EXPECT_EQ(message.contains(noRoom), beyond > 0) << message.toStdString();
+        EXPECT_EQ(namesIn(path("themes")) + filesBelow(path("themes")), (QStringList{"T", "T/earlier"}));
+    }
 }

@@ -174,6 +174,7 @@ TEST_F(Update, StoppingADownloadLeavesNoFile)
 
 TEST_F(Update, AFailedDownloadIsReportedAndLeavesNoFile)
 {
+    const QByteArray loop = "There were too many redirects for \"" + server.url(packagePath).toUtf8() + '"';
     const std::pair<std::function<void()>, const char*> cases[] = {
         {[&] { server.serve(packagePath, "Gone", 404); }, "status 404"},
         {[&] { server.serve(packagePath, "another package"); }, "does not match"},
@@ -183,6 +184,7 @@ TEST_F(Update, AFailedDownloadIsReportedAndLeavesNoFile)
         {[&] { server.serveLarge(packagePath, 10, PackageDownload::largest + 1); }, "larger than 512 MB"},
         {[&] { server.redirect(packagePath, "http://127.0.0.1:1/"); }, "refused"},
         {[&] { server.redirect(packagePath, "http://updates.invalid/"); }, "not allowed"},
+        {[&] { server.redirect(packagePath, server.url(packagePath)); }, loop.constData()},
     };
     for (const auto& [arrange, reason] : cases) {
         publishOn(server);
@@ -215,8 +217,11 @@ TEST_F(Update, HttpsNeedsATrustedCertificateAndNeverFallsBackToHttp)
     expectFailedDownload("not allowed");
     EXPECT_TRUE(server.requests.isEmpty());
 
-    secure.serve("/moved", package);
+    // Through a chain of redirects, one of them to a relative address.
     secure.redirect(packagePath, secure.url("/moved"));
+    secure.redirect("/moved", "/further");
+    secure.redirect("/further", secure.url("/moved/last"));
+    secure.serve("/moved/last", package);
     EXPECT_TRUE(offersUpdate());
     click("btnInstall");
     EXPECT_TRUE(eventually([this] { return hasFinished; }));
