@@ -2,20 +2,12 @@
 
 #include "platform/files.h"
 
-#include <QHostAddress>
-#include <QNetworkReply>
-
 namespace {
 
 constexpr int statusOk = 200;
 constexpr int firstErrorStatus = 400;
 constexpr qint64 largestBodyInMemory = 32 << 20;
 constexpr qint64 readAhead = 1 << 20;
-
-bool isLoopback(const QUrl& url)
-{
-    return url.host() == "localhost" || QHostAddress(url.host()).isLoopback();
-}
 
 QString refusalOf(const QUrl& url)
 {
@@ -38,24 +30,26 @@ HttpGet::Handle HttpGet::start(const HttpRequest& request)
 
 HttpGet::HttpGet(const HttpRequest& request) : m_request(request)
 {
+    if (const auto& module = network::module(); !module) {
+        finish(module.message());
+        return;
+    }
     if (!mayGoTo(request.url)) {
         finish(refusalOf(request.url));
         return;
     }
-    QNetworkRequest get(request.url);
-    get.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    get.setRawHeader("Accept-Encoding", "identity");
-    m_reply = m_network.get(get);
     // The network is read only as fast as the body is taken, so that a bound stops it where it is reached.
-    m_reply->setReadBufferSize(readAhead);
-    connect(m_reply, &QNetworkReply::requestSent, this, &HttpGet::connected);
-    connect(m_reply, &QNetworkReply::redirected, this, &HttpGet::follow);
-    connect(m_reply, &QNetworkReply::metaDataChanged, this, &HttpGet::judgeAnnouncedLength);
-    connect(m_reply, &QNetworkReply::readyRead, this, &HttpGet::receive);
-    connect(m_reply, &QNetworkReply::finished, this, [this] {
-        receive();
-        finish(failureOfReply());
-    });
+    m_reply = (*network::module())
+                  ->get(request.url, readAhead,
+                        {.sent = [this] { emit connected(); },
+                         .redirected = [this](const QUrl& url) { follow(url); },
+                         .metaDataChanged = [this] { judgeAnnouncedLength(); },
+                         .readyRead = [this] { receive(); },
+                         .finished =
+                             [this] {
+                                 receive();
+                                 finish(failureOfReply());
+                             }});
 
     m_limit.callOnTimeout(this, [this] { finish("The server did not answer in time"); });
     m_limit.start(request.timeLimit);
@@ -65,7 +59,8 @@ bool HttpGet::mayGoTo(const QUrl& url) const
 {
     if (url.scheme() != "http")
         return url.scheme() == "https";
-    return m_request.url.scheme() != "https" && (!m_request.mustBeSecure || isLoopback(url));
+    return m_request.url.scheme() != "https" &&
+           (!m_request.mustBeSecure || (*network::module())->isLoopback(url.host()));
 }
 
 void HttpGet::follow(const QUrl& url)
@@ -73,7 +68,7 @@ void HttpGet::follow(const QUrl& url)
     if (!mayGoTo(url))
         return finish(refusalOf(url));
     m_request.url = url;
-    emit m_reply->redirectAllowed();
+    m_reply->allowRedirect();
 }
 
 void HttpGet::judgeAnnouncedLength()

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/network_module.h"
+
 #include <QByteArray>
-#include <QNetworkAccessManager>
 #include <QTimer>
 #include <QUrl>
 
@@ -65,8 +66,7 @@ private:
     QString failureOfReply() const;
 
     HttpRequest m_request;
-    QNetworkAccessManager m_network;
-    QNetworkReply* m_reply = nullptr;
+    std::unique_ptr<network::Transfer> m_reply;
     QTimer m_limit;
     HttpReply m_result;
     qint64 m_received = 0;
