@@ -96,13 +96,14 @@ public:
     }
     Q_DISABLE_COPY_MOVE(Subject)
 
-    double nextFigure()
+    QByteArray nextLine()
     {
         while (!canReadLine())
             if (!waitForReadyRead())
                 qFatal("%s reported nothing", qPrintable(program()));
-        return readLine().trimmed().toDouble();
+        return readLine().trimmed();
     }
+    double nextFigure() { return nextLine().toDouble(); }
 };
 
 void startToPaint(benchmark::State& state, const char* program)
@@ -120,6 +121,18 @@ BENCHMARK(libplistReadWrite)->Arg(5'000);
 BENCHMARK(openAndSave)->Arg(500)->Arg(5'000);
 BENCHMARK_CAPTURE(startToPaint, bare, "bench_bare_window")->UseManualTime();
 BENCHMARK_CAPTURE(startToPaint, editor, "bench_editor_window")->UseManualTime();
+BENCHMARK_CAPTURE(startToPaint, plain, "bench_plain_window")->UseManualTime();
+
+/// The plain window stands for the editor's only while it holds the same widgets.
+void requireTheSameWidgets()
+{
+    const QByteArray editor = Subject("bench_editor_window", {"--census"}).nextLine();
+    const QByteArray plain = Subject("bench_plain_window", {"--census"}).nextLine();
+    if (editor != plain)
+        qFatal("The plain window's widgets by class differ from the editor's; write bench/plain_window_parts.cpp anew "
+               "with bench_editor_window --layout.\neditor: %s\nplain:  %s",
+               editor.constData(), plain.constData());
+}
 
 /// Prints the medians of the repetitions, and keeps them for the ratios.
 class Medians : public benchmark::ConsoleReporter {
@@ -172,6 +185,7 @@ int main(int argc, char** argv)
     });
     folders::setExecutableFolder(SUBJECTS_FOLDER);
     Application::prepareProcess();
+    requireTheSameWidgets();
 
     std::array<std::string, 4> options{argv[0], "--benchmark_repetitions=15", "--benchmark_time_unit=ms",
                                        "--benchmark_enable_random_interleaving=true"};
@@ -194,8 +208,12 @@ int main(int argc, char** argv)
     print("Peak memory for those, against the file's size", peak / medians.counter("readWalkWrite 50000", "file"), 10);
     print("Open and save 5,000 patches in the window, against 500",
           medians.time("openAndSave 5000") / medians.time("openAndSave 500"), 12);
+    print("Start to painted window, against the same window in plain Qt",
+          medians.time("startToPaint/editor ") / medians.time("startToPaint/plain "), 1.3);
+    print("Peak memory at that point, against the same window in plain Qt",
+          medians.counter("startToPaint/editor ", "peak") / medians.counter("startToPaint/plain ", "peak"), 1.3);
     print("Start to painted window, against a bare Qt window",
-          medians.time("startToPaint/editor ") / medians.time("startToPaint/bare "), 1.5);
+          medians.time("startToPaint/editor ") / medians.time("startToPaint/bare "), 2.6);
     print("Peak memory at that point, against a bare Qt window",
           medians.counter("startToPaint/editor ", "peak") / medians.counter("startToPaint/bare ", "peak"), 1.5);
     print("Processor time of an idle window, in per cent", 100 * idle.nextFigure(), 1);

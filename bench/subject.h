@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
 #include <QTimer>
@@ -23,7 +24,8 @@ inline double peakBytes()
     return 1024 * text.mid(text.indexOf("VmHWM:")).simplified().split(' ').value(1).toDouble();
 }
 
-/// Reports the peak memory once `watched` has been painted, and a second later the processor time spent since.
+/// Reports the peak memory once `watched` has been painted, and a second later the processor time spent since. With
+/// --quit-when-painted the program ends after the first, so that a profiler sees the start alone.
 class PaintReporter : public QObject {
 public:
     explicit PaintReporter(QObject& watched) { watched.installEventFilter(this); }
@@ -34,6 +36,8 @@ public:
             watched->removeEventFilter(this);
             QTimer::singleShot(0, this, [this] {
                 report(peakBytes());
+                if (QCoreApplication::arguments().contains("--quit-when-painted"))
+                    return QCoreApplication::quit();
                 QTimer::singleShot(1000, this,
                                    [start = std::clock()] { report(double(std::clock() - start) / CLOCKS_PER_SEC); });
             });

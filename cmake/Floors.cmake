@@ -5,6 +5,8 @@ if(OMBRELIN_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_compile_definitions(_GLIBCXX_ASSERTIONS)
     add_link_options(-fsanitize=address,undefined $<$<CXX_COMPILER_ID:GNU>:-static-libasan>)
+    # The runtime lies in the executable, and a module that is loaded later finds it there.
+    set(CMAKE_ENABLE_EXPORTS ON)
 endif()
 
 # Makes the current folder of src/ a library. USES names the lower floors and the dependencies that it stands on.

@@ -46,11 +46,18 @@ SmbiosPage::SmbiosPage(QWidget* panel) : Page(panel, {8, "smbios", "SMBIOS", 545
     label(GroupBox16, "Label65", {39, 461, 57, 20}, "Channels").size(10).font("Verdana").names(channels);
     label(GroupBox16, "Label66", {309, 461, 56, 20}, "SlotCount").size(10).font("Verdana").names(slotcount);
 
-    BevelButton1->setIcon(picture("bachetta-magica.png"));
     BevelButton1->setIconSize({64, 64});
     BevelButton1->setCursor(Qt::PointingHandCursor);
     BevelButton1->setAccessibleName(BevelButton1->toolTip());
     BevelButton1->setShortcut(Qt::ALT | Qt::Key_S);
+}
+
+// The wand is decoded when the page first shows, so that a start on another page does without it.
+void SmbiosPage::showEvent(QShowEvent* event)
+{
+    if (BevelButton1->icon().isNull())
+        BevelButton1->setIcon(picture("bachetta-magica.png"));
+    Page::showEvent(event);
 }
 
 QList<ListColumn> SmbiosPage::memoryColumns()

@@ -48,6 +48,9 @@ public:
     /// Shows the drawing for a model family such as "Mac mini". An empty text changes nothing.
     void init_imagewell(const QString& modelFamily);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     static QList<ListColumn> memoryColumns();
 };

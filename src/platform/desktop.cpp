@@ -1,9 +1,9 @@
 #include "platform/desktop.h"
 
 #include "platform/folders.h"
+#include "platform/network_module.h"
 
 #include <QDir>
-#include <QNetworkInformation>
 #include <QProcess>
 
 namespace {
@@ -34,6 +34,7 @@ Status launchBundledApp(const QString& name)
 
 bool isNetworkAvailable()
 {
-    return !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability) ||
-           QNetworkInformation::instance()->reachability() != QNetworkInformation::Reachability::Disconnected;
+    // A module that cannot be loaded says why at the request.
+    const auto& module = network::module();
+    return !module || (*module)->isOnline();
 }

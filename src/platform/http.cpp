@@ -2,9 +2,6 @@
 
 #include "platform/files.h"
 
-#include <QHostAddress>
-#include <QNetworkReply>
-
 namespace {
 
 constexpr int statusOk = 200;
@@ -12,11 +9,6 @@ constexpr int firstErrorStatus = 400;
 constexpr qint64 largestBodyInMemory = 32 << 20;
 constexpr qint64 readAhead = 1 << 20;
 constexpr int mostRedirects = 20;
-
-bool isLoopback(const QUrl& url)
-{
-    return url.host() == "localhost" || QHostAddress(url.host()).isLoopback();
-}
 
 QString refusalOf(const QUrl& url)
 {
@@ -41,40 +33,42 @@ HttpGet::HttpGet(const HttpRequest& request) : m_request(request), m_asked(reque
 {
     m_limit.callOnTimeout(this, [this] { finish("The server did not answer in time"); });
     m_limit.start(request.timeLimit);
-    if (mayGoTo(request.url))
-        send();
-    else
+    if (const auto& module = network::module(); !module)
+        finish(module.message());
+    else if (!mayGoTo(request.url))
         finish(refusalOf(request.url));
+    else
+        send();
 }
 
 void HttpGet::send()
 {
-    QNetworkRequest get(m_request.url);
-    // Each redirect is a request of its own: where Qt 6.4 follows them itself, it loses the answer after two or three
-    // of them, and reports no error.
-    get.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    get.setRawHeader("Accept-Encoding", "identity");
-    m_reply = m_network.get(get);
+    if (m_isOver)
+        return;
     // The network is read only as fast as the body is taken, so that a bound stops it where it is reached.
-    m_reply->setReadBufferSize(readAhead);
-    connect(m_reply, &QNetworkReply::requestSent, this, &HttpGet::connected);
-    connect(m_reply, &QNetworkReply::metaDataChanged, this, &HttpGet::judgeAnnouncedLength);
-    connect(m_reply, &QNetworkReply::readyRead, this, &HttpGet::receive);
-    connect(m_reply, &QNetworkReply::finished, this, [this] {
-        receive();
-        const QUrl target = m_reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
-        if (m_reply->error() == QNetworkReply::NoError && target.isValid())
-            follow(m_request.url.resolved(target));
-        else
-            finish(failureOfReply());
-    });
+    m_reply = (*network::module())
+                  ->get(m_request.url, readAhead,
+                        {.sent = [this] { emit connected(); },
+                         .metaDataChanged = [this] { judgeAnnouncedLength(); },
+                         .readyRead = [this] { receive(); },
+                         .finished =
+                             [this] {
+                                 receive();
+                                 const QUrl target =
+                                     m_reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+                                 if (m_reply->error() == QNetworkReply::NoError && target.isValid())
+                                     follow(m_request.url.resolved(target));
+                                 else
+                                     finish(failureOfReply());
+                             }});
 }
 
 bool HttpGet::mayGoTo(const QUrl& url) const
 {
     if (url.scheme() != "http")
         return url.scheme() == "https";
-    return m_request.url.scheme() != "https" && (!m_request.mustBeSecure || isLoopback(url));
+    return m_request.url.scheme() != "https" &&
+           (!m_request.mustBeSecure || (*network::module())->isLoopback(url.host()));
 }
 
 void HttpGet::follow(const QUrl& url)
@@ -83,12 +77,11 @@ void HttpGet::follow(const QUrl& url)
         return finish(refusalOf(url));
     if (++m_redirects > mostRedirects)
         return finish("There were too many redirects for \"" + m_asked.toDisplayString() + '"');
-    m_reply->disconnect(this);
-    m_reply->deleteLater();
     m_request.url = url;
     m_result = {};
     m_received = 0;
-    send();
+    // Not from inside the signal of the transfer that the next one replaces.
+    QTimer::singleShot(0, this, &HttpGet::send);
 }
 
 void HttpGet::judgeAnnouncedLength()

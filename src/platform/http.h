@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/network_module.h"
+
 #include <QByteArray>
-#include <QNetworkAccessManager>
 #include <QTimer>
 #include <QUrl>
 
@@ -70,8 +71,7 @@ private:
     HttpRequest m_request;
     const QUrl m_asked;
     int m_redirects = 0;
-    QNetworkAccessManager m_network;
-    QNetworkReply* m_reply = nullptr;
+    std::unique_ptr<network::Transfer> m_reply;
     QTimer m_limit;
     HttpReply m_result;
     qint64 m_received = 0;

@@ -130,7 +130,11 @@ def edit(desktop, config):
 def main(cmake, build, root):
     subprocess.run([cmake, "--install", build, "--prefix", root / "prefix"], check=True, stdout=subprocess.DEVNULL)
     installed = (root / "prefix").rename(root / "moved elsewhere")
-    for needed in ("share/applications/ombrelin.desktop", "share/icons/hicolor/scalable/apps/ombrelin.svg"):
+    for needed in (
+        "share/applications/ombrelin.desktop",
+        "share/icons/hicolor/scalable/apps/ombrelin.svg",
+        "lib/ombrelin/lib/libombrelin_network.so",
+    ):
         assert (installed / needed).is_file(), needed
 
     home = root / "home"
