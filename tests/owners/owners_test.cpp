@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <ostream>
+
 #include <gmock/gmock.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,6 +55,11 @@ const Case cases[] = {
     // The owner of a sticky folder may rename over anything in it.
     {"AnothersFileInTheSaversStickyFolderIsReplaced", saver, 01777, owner, shared, 0664, false, saver},
 };
+
+void PrintTo(const Case& test, std::ostream* out)
+{
+    *out << test.name;
+}
 
 class Owners : public testing::TestWithParam<Case> {
 protected:
@@ -112,7 +119,7 @@ TEST_P(Owners, ASaveKeepsTheFileItsOwnerCanWrite)
     ASSERT_EQ(stat(qPrintable(file), &before), 0);
 
     const ProcessOutcome saved = saveAsSaver(file, "saved");
-    EXPECT_EQ(saved.errors, "");
+    EXPECT_EQ(saved.errors.toStdString(), "");
     EXPECT_EQ(saved.exitCode, 0);
     QFile read(file);
     ASSERT_TRUE(read.open(QIODevice::ReadOnly));
@@ -123,8 +130,11 @@ TEST_P(Owners, ASaveKeepsTheFileItsOwnerCanWrite)
     EXPECT_EQ(after.st_uid, test.ownerAfter);
     EXPECT_EQ(after.st_gid, test.fileGroup);
     EXPECT_EQ(after.st_mode & 07777, test.fileMode);
-    EXPECT_EQ(QDir(QFileInfo(file).path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{"config.plist"});
+    EXPECT_EQ(QDir(QFileInfo(file).path())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                  .join(' ')
+                  .toStdString(),
+              "config.plist");
 }
 
 int main(int argc, char** argv)
