@@ -1,5 +1,7 @@
 #include "platform/attributes.h"
 
+#include "platform/system_failure.h"
+
 #include <QByteArrayList>
 #include <QString>
 
@@ -107,12 +109,6 @@ Status copyAccessList(int handle, const QByteArray& earlier)
 #endif
 
 } // namespace
-
-Failure systemFailure()
-{
-    const QString cause = qt_error_string(errno);
-    return {cause.isEmpty() ? "The system names no cause" : cause};
-}
 
 Status keepAttributes(int handle, const QByteArray& earlier, const struct stat& status)
 {

@@ -6,9 +6,6 @@
 
 #include <sys/stat.h>
 
-/// The system's words for the cause in errno, for a failure that Qt did not see.
-Failure systemFailure();
-
 /// Gives the new file open as `handle` what the earlier file at `earlier`, described by `status`, had besides its
 /// content: its owner, or else at least its group; every mode bit; its extended attributes and access lists. What
 /// the file system cannot hold, or the user may not give, is left out; any other failure is reported.

@@ -3,6 +3,7 @@
 #include "platform/attributes.h"
 #include "platform/paths.h"
 #include "platform/replacement.h"
+#include "platform/system_failure.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "platform/replacement.h"
 
-#include "platform/attributes.h"
+#include "platform/system_failure.h"
 
 #include <QFile>
 #include <QRandomGenerator>
