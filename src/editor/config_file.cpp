@@ -8,17 +8,18 @@
 
 namespace {
 
-ConfigFile locate(const QString& path, bool newFile)
+// Where the links really lead; a loop of them, or one that the system would not follow, is refused.
+Result<ConfigFile> locate(const QString& path, bool newFile)
 {
-    const QFileInfo chosen(path);
-    // Where the links really lead; a loop of them is refused by the save, which names it.
     const Result<QString> resolved = whereLinksLead(path);
-    const QFileInfo real(resolved ? *resolved : chosen.absoluteFilePath());
-    return {.navigationpath = chosen.absoluteFilePath(),
-            .pathFile = real.filePath(),
-            .isDirWrite = QFileInfo(real.path()).isWritable() && mayReplace(real.filePath()),
-            .isFileWrite = real.isWritable(),
-            .newFile = newFile};
+    if (!resolved)
+        return resolved.failure();
+    const QFileInfo real(*resolved);
+    return ConfigFile{.navigationpath = QFileInfo(path).absoluteFilePath(),
+                      .pathFile = real.filePath(),
+                      .mayBeReplaced = QFileInfo(real.path()).isWritable() && mayRenameOver(real.filePath()),
+                      .isFileWrite = real.isWritable(),
+                      .newFile = newFile};
 }
 
 // In the words of the copying program, which name the file and the system's cause.
@@ -37,10 +38,16 @@ QString reasonOf(const ProcessOutcome& copied)
 
 OpenedConfig ConfigFile::open(const QString& path)
 {
-    ConfigFile file = locate(path, false);
+    Result<ConfigFile> located = locate(path, false);
+    if (!located) {
+        ConfigFile refused{.navigationpath = QFileInfo(path).absoluteFilePath(), .pathFile = path};
+        refused.prefs = plist::unreadable(path, located.failure());
+        return {std::move(refused), {}};
+    }
+    ConfigFile file = std::move(*located);
     Status workingCopy;
     QString source = file.pathFile;
-    if (!file.isDirWrite && QFileInfo(source).isFile()) {
+    if (!file.mayBeReplaced && QFileInfo(source).isFile()) {
         const ProcessOutcome copied = runProcess("cp", {"-f", source, workingCopyPath(false)});
         if (copied.succeeded())
             source = workingCopyPath(false);
@@ -53,7 +60,10 @@ OpenedConfig ConfigFile::open(const QString& path)
 
 Result<ConfigFile> ConfigFile::saveTarget(const QString& path, const plist* content)
 {
-    ConfigFile file = locate(path, true);
+    Result<ConfigFile> located = locate(path, true);
+    if (!located)
+        return located.failure();
+    ConfigFile file = std::move(*located);
     if (const QFileInfo target(file.pathFile); target.exists() && !target.isReadable())
         return Failure{"The file cannot be read, so what only it holds would be lost"};
     const plist existing(file.pathFile);
@@ -67,14 +77,14 @@ ConfigFile ConfigFile::copy() const
     return {std::make_unique<plist>(pathFile, *prefs, prefs->isBinary()),
             navigationpath,
             pathFile,
-            isDirWrite,
+            mayBeReplaced,
             isFileWrite,
             newFile};
 }
 
 Status ConfigFile::save() const
 {
-    if (isDirWrite)
+    if (mayBeReplaced)
         return prefs->Save();
     return isFileWrite ? Save_DirProt(*prefs, pathFile, newFile) : Save_FileProt(*prefs, pathFile, newFile);
 }

@@ -22,7 +22,7 @@ struct ConfigFile {
     /// With symbolic links followed.
     QString pathFile;
     /// A new file may take the place of the file: its folder may be written, and no sticky bit keeps it.
-    bool isDirWrite = false;
+    bool mayBeReplaced = false;
     bool isFileWrite = false;
     /// Save As chose the file.
     bool newFile = false;

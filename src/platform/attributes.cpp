@@ -95,9 +95,10 @@ Status copyExtendedAttributes(int handle, const QByteArray& earlier)
 #ifdef Q_OS_MACOS
 Status copyAccessList(int handle, const QByteArray& earlier)
 {
-    const acl_t list = acl_get_file(earlier.constData(), ACL_TYPE_EXTENDED);
-    if (list == nullptr)
-        return {}; // None, or none that this file system holds.
+    // None, or none that this file system holds: the new file then keeps none of what its folder passes on either.
+    acl_t list = acl_get_file(earlier.constData(), ACL_TYPE_EXTENDED);
+    if (list == nullptr && (list = acl_init(0)) == nullptr)
+        return systemFailure();
     const int written = acl_set_fd_np(handle, list, ACL_TYPE_EXTENDED);
     const int cause = errno;
     acl_free(list);
@@ -106,6 +107,18 @@ Status copyAccessList(int handle, const QByteArray& earlier)
         return Failure{"The file's access list cannot be kept: " + systemFailure().message};
     return {};
 }
+#else
+// A new file takes its folder's default access list; the earlier file's own, copied with the other attributes,
+// takes its place, and where it had none, the new one keeps none.
+Status dropInheritedAccessList(int handle, const QByteArray& earlier)
+{
+    constexpr auto accessList = "system.posix_acl_access";
+    if (getxattr(earlier.constData(), accessList, nullptr, 0) >= 0 || errno != ENODATA)
+        return {};
+    if (fremovexattr(handle, accessList) == 0 || errno == ENODATA || isRefusal(errno))
+        return {};
+    return Failure{"The access list that the folder gives a new file cannot be taken off: " + systemFailure().message};
+}
 #endif
 
 } // namespace
@@ -113,14 +126,18 @@ Status copyAccessList(int handle, const QByteArray& earlier)
 Status keepAttributes(int handle, const QByteArray& earlier, const struct stat& status)
 {
     // Whoever may not give the file to its owner keeps its group, so that those who shared it still may write it.
-    // A change of owner clears the set-ID bits, so the mode comes after it.
     if (fchown(handle, status.st_uid, status.st_gid) != 0)
         std::ignore = fchown(handle, uid_t(-1), status.st_gid);
-    // A file system without modes takes none.
-    std::ignore = fchmod(handle, status.st_mode & 07777);
 #ifdef Q_OS_MACOS
-    if (Status kept = copyAccessList(handle, earlier); !kept)
-        return kept;
+    Status kept = copyAccessList(handle, earlier);
+#else
+    Status kept = dropInheritedAccessList(handle, earlier);
 #endif
-    return copyExtendedAttributes(handle, earlier);
+    if (kept)
+        kept = copyExtendedAttributes(handle, earlier);
+    // Last: a change of owner clears the set-ID bits, and the access list sets the group bits from its mask. A file
+    // system without modes takes none.
+    if (kept)
+        std::ignore = fchmod(handle, status.st_mode & 07777);
+    return kept;
 }

@@ -54,7 +54,7 @@ Status putWhole(int handle, QByteArrayView content)
     return {};
 }
 
-Status sync(int handle)
+Status syncFile(int handle)
 {
     // Some file systems cannot sync, and say so.
     if (fsync(handle) != 0 && errno != EINVAL)
@@ -66,7 +66,7 @@ Status cut(int handle, qsizetype length)
 {
     if (ftruncate(handle, length) != 0)
         return systemFailure();
-    return sync(handle);
+    return syncFile(handle);
 }
 
 // Every state between two system calls holds one whole document, the earlier one or the new one:
@@ -83,10 +83,10 @@ Status replaceContent(int handle, const QByteArray& earlier, const QByteArray& c
     if (grown.size() != length || padded.size() != length)
         return Failure{"The file's format cannot be written in its place"};
     if (content.size() > earlier.size()) {
-        if (Status extended = putWhole(handle, grown); !extended || !(extended = sync(handle)))
+        if (Status extended = putWhole(handle, grown); !extended || !(extended = syncFile(handle)))
             return extended;
     }
-    if (Status written = putWhole(handle, padded); !written || !(written = sync(handle)))
+    if (Status written = putWhole(handle, padded); !written || !(written = syncFile(handle)))
         return written;
     return padded.size() > content.size() && padded.startsWith(content) ? cut(handle, content.size()) : Status();
 }
@@ -154,14 +154,14 @@ Status commitSafely(QSaveFile& file)
     // A save as root must not take the file from its owner. Where that cannot be helped, the save still counts.
     if (struct stat earlier{}; stat(QFile::encodeName(file.fileName()), &earlier) == 0)
         std::ignore = fchown(file.handle(), earlier.st_uid, earlier.st_gid);
-    if (Status synced = sync(file.handle()); !synced)
+    if (Status synced = syncFile(file.handle()); !synced)
         return synced;
     if (!file.commit())
         return Failure{causeOf(file)};
     return {};
 }
 
-Status writeFileSafely(const QString& path, const QByteArray& content)
+Status writeFileSafely(const QString& path, const QByteArray& content, const Padding& pad)
 {
     // A file that the user made read-only is not replaced behind his back.
     const QFileInfo existing(path);
@@ -181,12 +181,24 @@ Status writeFileSafely(const QString& path, const QByteArray& content)
         return replacement.failure();
     if (Status written = writeAllTo(replacement->handle(), content); !written)
         return written;
-    if (exists)
+    if (exists) {
         if (Status kept = keepAttributes(replacement->handle(), target, earlier); !kept)
             return kept;
-    if (Status synced = sync(replacement->handle()); !synced)
+        // Where the new file would take the earlier one from its owner or group, the earlier file itself is written.
+        // A file system without owners shows the same ones on both.
+        struct stat made {};
+        if (fstat(replacement->handle(), &made) != 0)
+            return systemFailure();
+        if (made.st_uid != earlier.st_uid || made.st_gid != earlier.st_gid)
+            return overwriteInPlace(*resolved, content, pad);
+    }
+    if (Status synced = syncFile(replacement->handle()); !synced)
         return synced;
-    return replacement->putInPlace();
+    Status placed = replacement->putInPlace();
+    // A file mounted over the target, as in a container, takes no rename, but may be written.
+    if (!placed && replacement->wasRefusedByTheFolder() && exists)
+        return overwriteInPlace(*resolved, content, pad);
+    return placed;
 }
 
 Status overwriteInPlace(const QString& path, const QByteArray& content, const Padding& pad)

@@ -18,18 +18,20 @@ QString causeOf(const QIODevice& device);
 Result<QByteArray> readFile(const QString& path);
 Status writeAll(QIODevice& device, QByteArrayView bytes);
 
-/// Replaces or creates a file, all or nothing, and refuses one that may not be written. Symbolic links are followed
-/// as the system follows them and survive, and so does what the file had besides its content (see keepAttributes).
-/// A write that is cut off leaves nothing beside the file where the file system has unnamed files; elsewhere a
-/// later write of the same file removes what it left.
-Status writeFileSafely(const QString& path, const QByteArray& content);
-/// The last step of the same, for a file that was written piece by piece.
-Status commitSafely(QSaveFile& file);
-
 /// How a file's format lets it be made longer without changing what it holds: `content` grown to `length` bytes.
 using Padding = std::function<QByteArray(const QByteArray& content, qsizetype length)>;
 /// Line ends after the end, which text formats take as nothing.
 QByteArray padWithBlanks(const QByteArray& content, qsizetype length);
+
+/// Replaces or creates a file, all or nothing, and refuses one that may not be written. Symbolic links are followed
+/// as the system follows them and survive, and so does what the file had besides its content (see keepAttributes).
+/// Where a new file in its place could not keep the earlier one's owner and group, or the folder takes no new file
+/// there (a file mounted over it), the earlier file is written in its place instead (see overwriteInPlace), with
+/// `pad`. A write that is cut off leaves nothing beside the file, but for the instant between naming the new file and
+/// putting it in place; a later write of the same file removes what that left.
+Status writeFileSafely(const QString& path, const QByteArray& content, const Padding& pad = padWithBlanks);
+/// The last step of the same, for a file that was written piece by piece.
+Status commitSafely(QSaveFile& file);
 
 /// Writes into an existing file, for when its folder takes no new one. Whenever the program may stop, the file
 /// holds the earlier content or the new one, perhaps padded; after a failure the earlier content is back.

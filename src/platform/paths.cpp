@@ -24,6 +24,17 @@ QByteArray realFolder(const QByteArray& folder)
     return real ? QByteArray(real.get()) : QByteArray();
 }
 
+// The system's own guard against links planted in a folder that anyone may write, such as /tmp, applied whatever
+// this machine's setting: such a link is followed only by its owner, or where it belongs to the folder's owner.
+bool mayFollow(const QByteArray& link, const QByteArray& folder)
+{
+    struct stat place {};
+    struct stat item {};
+    if (stat(folder.constData(), &place) != 0 || (place.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH))
+        return true;
+    return lstat(link.constData(), &item) == 0 && (item.st_uid == geteuid() || item.st_uid == place.st_uid);
+}
+
 } // namespace
 
 Result<QString> whereLinksLead(const QString& path)
@@ -48,12 +59,16 @@ Result<QString> whereLinksLead(const QString& path)
             return QFile::decodeName(here);
         if (links == mostLinks)
             return Failure{"The symbolic links at " + path + " lead round in a loop"};
+        if (!mayFollow(here, folder))
+            return Failure{
+                "The symbolic link " + QFile::decodeName(here) +
+                " lies in a folder that anyone may write and belongs to another user, so it is not followed"};
         const QByteArray target(text.data(), length);
         current = target.startsWith('/') ? target : here.left(here.lastIndexOf('/')) + '/' + target;
     }
 }
 
-bool mayReplace(const QString& file)
+bool mayRenameOver(const QString& file)
 {
     const QByteArray name = QFile::encodeName(file);
     struct stat folder {};

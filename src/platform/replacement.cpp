@@ -2,6 +2,7 @@
 
 #include "platform/system_failure.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QString>
@@ -19,30 +20,38 @@
 namespace {
 
 constexpr int randomLength = 6;
+// No person names a copy so: only what a save of ours made bears it, and only that is ever removed.
+constexpr char mark[] = ".ombrelin-";
+constexpr qsizetype markLength = sizeof mark - 1;
 // A save of our own is over within seconds; an older temporary is what a save that was cut off left.
 constexpr std::time_t leftoverAge = 60;
 
-// Short whatever the target's name is: that may already be as long as its folder allows.
+// The target's whole name, so that no other file's temporaries share the form. Where the folder allows no name that
+// long, a start of it and a digest of the whole.
 QByteArray stemOf(const QByteArray& folder, const QByteArray& fileName)
 {
     const long longest = pathconf(folder.constData(), _PC_NAME_MAX);
-    constexpr qsizetype suffix = 2 + randomLength; // A dot before, and a dash and the random part after.
-    const qsizetype room = std::clamp<qsizetype>((longest > 0 ? longest : 255) - suffix, 0, 32);
+    // A dot before it; the mark and the random part after.
+    constexpr qsizetype suffix = 1 + markLength + randomLength;
+    const qsizetype room = std::max<qsizetype>((longest > 0 ? longest : 255) - suffix, 0);
+    if (fileName.size() <= room)
+        return fileName;
+    const QByteArray digest = '~' + QCryptographicHash::hash(fileName, QCryptographicHash::Sha256).toHex().left(16);
     QString stem = QFile::decodeName(fileName);
-    while (QFile::encodeName(stem).size() > room)
+    while (QFile::encodeName(stem).size() > room - digest.size() && !stem.isEmpty())
         stem.chop(stem.size() > 1 && stem.back().isLowSurrogate() ? 2 : 1);
-    return QFile::encodeName(stem);
+    return QFile::encodeName(stem) + digest;
 }
 
 QByteArray randomName(const QByteArray& folder, const QByteArray& stem)
 {
     const QString random = QString::number(QRandomGenerator::global()->bounded(1 << 30), 36);
-    return folder + "/." + stem + '-' + random.rightJustified(randomLength, '0').right(randomLength).toLatin1();
+    return folder + "/." + stem + mark + random.rightJustified(randomLength, '0').right(randomLength).toLatin1();
 }
 
 bool isLeftoverName(const QByteArray& name, const QByteArray& stem)
 {
-    const QByteArray start = '.' + stem + '-';
+    const QByteArray start = '.' + stem + mark;
     if (name.size() != start.size() + randomLength || !name.startsWith(start))
         return false;
     return std::ranges::all_of(name.right(randomLength), [](char letter) {
@@ -105,7 +114,8 @@ Replacement::Replacement(QByteArray target, QByteArray folder, QByteArray stem)
 
 Replacement::Replacement(Replacement&& other) noexcept
     : m_target(std::move(other.m_target)), m_folder(std::move(other.m_folder)), m_stem(std::move(other.m_stem)),
-      m_name(std::exchange(other.m_name, {})), m_handle(std::exchange(other.m_handle, -1))
+      m_name(std::exchange(other.m_name, {})), m_handle(std::exchange(other.m_handle, -1)),
+      m_refusedByTheFolder(other.m_refusedByTheFolder)
 {
 }
 
@@ -160,8 +170,10 @@ Status Replacement::putInPlace()
             return named;
     if (close(std::exchange(m_handle, -1)) != 0)
         return systemFailure();
-    if (rename(m_name.constData(), m_target.constData()) != 0)
+    if (rename(m_name.constData(), m_target.constData()) != 0) {
+        m_refusedByTheFolder = errno == EBUSY || errno == EXDEV;
         return systemFailure();
+    }
     m_name.clear();
     return syncFolder(m_folder);
 }

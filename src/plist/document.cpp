@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/plutil.h"
+#include "plist/binary_padding.h"
 #include "plist/value_text.h"
 #include "plist/xml_reader.h"
 #include "plist/xml_scanner.h"
@@ -99,6 +100,18 @@ plist::plist(QString file, const plist& content, bool asBinary)
     setRoot(content.m_root->clone());
 }
 
+plist::plist(QString file, const Failure& cause) : m_headers(standardHeaders), m_savePath(std::move(file))
+{
+    setRoot(std::make_unique<plistDict>());
+    fail(cause.message);
+    m_isDamaged = true;
+}
+
+std::unique_ptr<plist> plist::unreadable(const QString& file, const Failure& cause)
+{
+    return std::unique_ptr<plist>(new plist(file, cause));
+}
+
 Status plist::Load(const QString& file)
 {
     const Result<QByteArray> content = readFile(file);
@@ -169,7 +182,7 @@ Status plist::write(const QString& file)
         return fail((m_isBinary ? "Could not convert the document to a binary property list: "
                                 : "Could not write the document as XML: ") +
                     content.message());
-    if (const Status written = writeFileSafely(file, *content); !written)
+    if (const Status written = writeFileSafely(file, *content, m_isBinary ? padBinaryPlist : padWithBlanks); !written)
         return fail("Could not open file for saving: " + written.message());
     return {};
 }

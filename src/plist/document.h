@@ -16,6 +16,8 @@ public:
     explicit plist(const QString& file, const QString& fallback = {});
     /// A document that is to take the place of `file`, whatever that holds now, with the header and tree of `content`.
     plist(QString file, const plist& content, bool asBinary);
+    /// A document that `file` could not be read into, for `cause`: empty and damaged, so no save reaches the file.
+    static std::unique_ptr<plist> unreadable(const QString& file, const Failure& cause);
     ~plist() = default;
     Q_DISABLE_COPY_MOVE(plist)
 
@@ -58,6 +60,7 @@ public:
 private:
     friend class plistDict;
 
+    plist(QString file, const Failure& cause);
     Status Load(const QString& file);
     Result<QByteArray> encode();
     Status write(const QString& file);

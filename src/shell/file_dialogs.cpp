@@ -17,7 +17,7 @@ void prepare(QFileDialog& dialog, const QString& title, const QString& verb, con
     dialog.selectFile("config");
 }
 
-bool mayReplace(QWidget* parent, const QString& file)
+bool userAllowsReplacing(QWidget* parent, const QString& file)
 {
     const MessageDialog question{.message = QFileInfo(file).fileName() + " already exists.",
                                  .explanation = "Do you want to replace it?",
@@ -51,7 +51,7 @@ QString chooseConfigToSave(QWidget* parent, const QString& current)
         QString file = dialog.selectedFiles().value(0);
         if (!QFileInfo(file).fileName().contains('.'))
             file += ".plist";
-        if (!QFile::exists(file) || mayReplace(parent, file))
+        if (!QFile::exists(file) || userAllowsReplacing(parent, file))
             return file;
     }
     return {};

@@ -176,7 +176,7 @@ TEST_P(KilledSave, LeavesTheEarlierOrTheNewDocumentAtEverySystemCall)
         // Only between naming the new file and renaming it does a kill leave it, under a temporary's name. The next
         // save removes it once it is old enough to belong to no save that is still running.
         const QStringList names = namesIn(path("E F I"));
-        if (names == QStringList{".config.plist-" + names.value(0).right(6), "config.plist"} && at > 0 &&
+        if (names == QStringList{".config.plist.ombrelin-" + names.value(0).right(6), "config.plist"} && at > 0 &&
             calls[at - 1].name == "linkat" && call == "rename") {
             ++leftovers;
             makeOlder(path("E F I/" + names.first()), std::chrono::hours(1));

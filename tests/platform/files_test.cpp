@@ -17,10 +17,13 @@ using Platform = Sandbox;
 TEST_F(Platform, AFailedWriteLeavesTheEarlierContentAndSaysWhy)
 {
     using Write = Status (*)(const QString&, const QByteArray&);
+    const Write replaced = [](const QString& file, const QByteArray& content) {
+        return writeFileSafely(file, content);
+    };
     const Write inPlace = [](const QString& file, const QByteArray& content) {
         return overwriteInPlace(file, content);
     };
-    for (const Write write : {Write(writeFileSafely), inPlace}) {
+    for (const Write write : {replaced, inPlace}) {
         // Small enough to stay in Qt's buffer, and too large for it.
         for (const int size : {300, 8000, 100'000}) {
             const QString file = put("folder/file", QByteArray(100, 'o'));
@@ -95,23 +98,40 @@ TEST_F(Platform, ASafeWriteFollowsEachLinkFromTheFolderWhereItReallyLies)
 
 TEST_F(Platform, ASafeWriteRemovesOnlyTheOldLeftoversOfCutOffSavesOfTheSameFile)
 {
+    // Longer than a temporary's name may be with the whole of it in it.
+    const QString longName = QString(240, 'l') + ".plist";
     const QString file = put("folder/config.plist", "earlier");
-    const QString gone = put("folder/.config.plist-0ab12z", "a copy left by a save that was cut off");
-    const QStringList kept = {
-        put("folder/.config.plist-9zz99y", "a save in another window"),
-        put("folder/.config.plist.bak", "the user's own"),
-        put("folder/.config.plist-0ab12", "not the form"),
-        put("folder/.config.plist-0AB12Z", "not the form"),
-        put("folder/.other.plist-0ab12z", "another file's"),
+    const QString longFile = put("folder/" + longName, "earlier");
+    const QString gone = put("folder/.config.plist.ombrelin-0ab12z", "a copy left by a save that was cut off");
+    const struct {
+        QString name;
+        bool old;
+    } kept[] = {
+        {".config.plist.ombrelin-9zz99y", false}, // a save in another window
+        {".config.plist-backup", true},           // copies that people make
+        {".config.plist-before", true},
+        {".config.plist-200101", true},
+        {".config.plist-0ab12z", true},
+        {".config.plist.bak", true},
+        {".config.plist.ombrelin-0ab12", true}, // not the form
+        {".config.plist.ombrelin-0AB12Z", true},
+        {".ombrelin-0ab12z", true},
+        {".other.plist.ombrelin-0ab12z", true}, // another file's, also where its name starts the long one
+        {'.' + longName.left(32) + ".ombrelin-0ab12z", true},
+        {'.' + longName.left(200) + ".ombrelin-0ab12z", true},
     };
-    for (const QString& old : QStringList{gone} + kept.sliced(1))
-        makeOlder(old, std::chrono::hours(1));
+    for (const auto& [name, old] : kept)
+        if (const QString made = put("folder/" + name, "kept"); old)
+            makeOlder(made, std::chrono::hours(24));
+    makeOlder(gone, std::chrono::hours(1));
     EXPECT_TRUE(writeFileSafely(file, "later"));
+    EXPECT_TRUE(writeFileSafely(longFile, "later"));
     EXPECT_EQ(contentOf(file), "later");
+    EXPECT_EQ(contentOf(longFile), "later");
     EXPECT_FALSE(QFile::exists(gone));
-    for (const QString& name : kept)
-        EXPECT_TRUE(QFile::exists(name)) << name.toStdString();
-    EXPECT_EQ(namesIn(path("folder")).size(), kept.size() + 1);
+    for (const auto& [name, old] : kept)
+        EXPECT_TRUE(QFile::exists(path("folder/" + name))) << name.left(40).toStdString();
+    EXPECT_EQ(namesIn(path("folder")).size(), std::size(kept) + 2);
 }
 
 TEST_F(Platform, ASafeWriteKeepsEveryModeBitAccessListAndAttribute)
@@ -139,6 +159,38 @@ TEST_F(Platform, ASafeWriteKeepsEveryModeBitAccessListAndAttribute)
     }
     EXPECT_EQ(contentOf(file), "later");
     EXPECT_EQ(namesIn(path("folder")), QStringList{"file"});
+}
+
+TEST_F(Platform, ASafeWriteGivesNoAccessThatTheEarlierFileDidNotGive)
+{
+    QDir().mkpath(path("shared"));
+    ASSERT_TRUE(runProcess("setfacl", {"-d", "-m", "u:777:rwx", path("shared")}).succeeded());
+    const auto acl = [](const QString& file) {
+        return runProcess("getfacl", {"--omit-header", "--numeric", "--absolute-names", file}).output;
+    };
+    const QString bare = put("shared/bare.plist", "earlier");
+    ASSERT_TRUE(runProcess("setfacl", {"-b", bare}).succeeded());
+    ASSERT_EQ(chmod(qPrintable(bare), 0660), 0);
+    const QString own = put("shared/own.plist", "earlier");
+    ASSERT_TRUE(runProcess("setfacl", {"--set", "u::rw-,u:1234:r--,g::r--,m::r--,o::---", own}).succeeded());
+    const QString fresh = path("shared/fresh.plist");
+    struct {
+        QString file;
+        QByteArray earlier;
+    } cases[] = {{bare, acl(bare)}, {own, acl(own)}};
+    ASSERT_THAT(cases[0].earlier.toStdString(), testing::Not(testing::HasSubstr("777")));
+    ASSERT_THAT(cases[1].earlier.toStdString(), testing::HasSubstr("user:1234:r--"));
+    for (const auto& [file, earlier] : cases) {
+        EXPECT_TRUE(writeFileSafely(file, "later"));
+        EXPECT_EQ(contentOf(file), "later");
+        EXPECT_EQ(acl(file), earlier) << file.toStdString();
+    }
+    struct stat written {};
+    ASSERT_EQ(stat(qPrintable(bare), &written), 0);
+    EXPECT_EQ(written.st_mode & 07777, 0660U);
+    // A file that was not there takes what its folder gives, as every new file does.
+    EXPECT_TRUE(writeFileSafely(fresh, "new"));
+    EXPECT_THAT(acl(fresh).toStdString(), testing::HasSubstr("user:777:rwx"));
 }
 
 TEST_F(Platform, AFailureThatQtHasNoWordsForIsNamedInTheSystems)
