@@ -1,8 +1,8 @@
 #include "config/conversions.h"
 
-#include "plist/value_text.h"
-
 #include <QRegularExpression>
+
+#include <limits>
 
 Result<plistValue> stringValue(const QString& typed)
 {
@@ -14,7 +14,23 @@ Result<plistValue> stringValue(const QString& typed)
 
 Result<plistValue> integerValue(const QString& typed)
 {
-    return plistValue::integer(leadingInteger(typed, Fraction::Round));
+    // [0-9] rather than \d, which would take the digits of every script.
+    static const QRegularExpression whole(
+        QRegularExpression::anchoredPattern(R"(([+-]?)(?:0[xX]([0-9A-Fa-f]+)|([0-9]+)))"));
+    const QRegularExpressionMatch match = whole.match(typed.trimmed());
+    constexpr qsizetype longestShown = 40;
+    const QString quoted = '"' + (typed.size() > longestShown ? typed.left(longestShown) + "…" : typed) + '"';
+    if (!match.hasMatch())
+        return Failure{quoted + " is not a whole number"};
+
+    const bool isHexadecimal = match.hasCaptured(2);
+    const bool negative = match.captured(1) == "-";
+    bool fits = false;
+    const quint64 magnitude = match.captured(isHexadecimal ? 2 : 3).toULongLong(&fits, isHexadecimal ? 16 : 10);
+    constexpr auto largest = quint64(std::numeric_limits<qint64>::max());
+    if (!fits || magnitude > largest + (negative ? 1 : 0))
+        return Failure{quoted + " is beyond the 64 bits of an integer"};
+    return plistValue::integer(qint64(negative ? 0 - magnitude : magnitude));
 }
 
 Result<plistValue> dataValue(const QString& typed)

@@ -7,7 +7,8 @@
 
 /// Pasted line ends become LF. Other control characters cannot stand in a property list.
 Result<plistValue> stringValue(const QString& typed);
-/// The number that the text begins with, rounded; 0 when it begins with none.
+/// A whole number of 64 bits, in the digits 0 to 9 or in hexadecimal after "0x", with a sign if any, and blanks
+/// around it at most. Anything else is refused, digits of other scripts included, rather than read as another number.
 Result<plistValue> integerValue(const QString& typed);
 /// Two hexadecimal digits a byte. Blanks and a leading "0x" are allowed, and nothing else.
 Result<plistValue> dataValue(const QString& typed);

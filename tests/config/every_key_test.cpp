@@ -194,7 +194,8 @@ QList<Change> fields()
         changes.append({path, control, "'a " + control + "'", "a " + control, " <&" + control, "' <&" + control + "'"});
     for (const auto& [path, control] : integers) {
         const QString number = QString::number(changes.size());
-        changes.append({path, control, number, number, '1' + number + " MHz", '1' + number});
+        const QString changed = '1' + number;
+        changes.append({path, control, number, number, "0x" + QString::number(changed.toInt(), 16), changed});
     }
     return changes;
 }
@@ -252,6 +253,24 @@ TEST_F(EveryKey, BoxesShowAndSaveTheirOwnValue)
             click(box);
         }
         EXPECT_EQ(saved(), value(literalOf(after)));
+    }
+}
+
+TEST_F(EveryKey, NumberFieldsRefuseWhatIsNotAWholeNumber)
+{
+    Values values = baseline();
+    for (const Key& key : integers)
+        values[key.path] = "7";
+    const QString file = openConfig(literalOf(values));
+    const QString before = stored(file);
+    for (const auto& [path, control] : integers) {
+        type(control, "7.5");
+        command("SaveItem");
+        EXPECT_THAT(said(), Says('(' + path.section('/', -1) + R"(): "7.5" is not a whole number)"))
+            << path.toStdString();
+        EXPECT_TRUE(edited());
+        EXPECT_EQ(stored(file), before) << path.toStdString();
+        type(control, "7");
     }
 }
 

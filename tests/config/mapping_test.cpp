@@ -12,7 +12,7 @@ TEST_F(Mapping, AChangedValueTakesTheTypeOfItsControlAndTheOthersKeepTheirSpelli
         <key>Mobile</key><string>Yes</string><key>Version</key><dict/><key>SlotCount</key><integer>4</integer></dict>)"));
     open(file);
     EXPECT_EQ(shown("chassistype") + ' ' + shown("boardtype"), "8 10");
-    type("chassistype", "8.6");
+    type("chassistype", "0x09");
     type("version", "1");
     type("slotcount", "0");
     click("mobile");
@@ -77,6 +77,48 @@ TEST_F(Mapping, MalformedHexadecimalKeepsTheStoredValueAndTheRestIsSaved)
                                            Says(R"(row 2: in "Replace")")));
         EXPECT_TRUE(edited());
     }
+}
+
+// Each is refused, whatever number it begins with or spells, and leaves the stored one.
+const QStringList notWholeNumbers{"4,801", "4.801", "100 000", "abc", "٤٨٠١", "۴۸۰۱", "99999999999999999999999"};
+
+TEST_F(Mapping, ANumberFieldSavesOnlyAWholeNumberAsItWasTyped)
+{
+    const QString file = openConfig("{'CPU': {'QPI': 4800}}");
+    const QString before = stored(file);
+    for (const QString& typed : notWholeNumbers) {
+        type("qpi", typed);
+        command("SaveItem");
+        EXPECT_THAT(said(), Says(R"(Page "Cpu", "QPI" (QPI): ")" + typed + '"'));
+        EXPECT_TRUE(edited());
+        EXPECT_EQ(shown("qpi"), typed);
+        EXPECT_EQ(stored(file), before);
+    }
+    for (const auto& [typed, saved] : {std::pair("0x12c1", "4801"), std::pair(" -1 ", "-1"), std::pair("", "absent")}) {
+        type("qpi", typed);
+        command("SaveItem");
+        EXPECT_EQ(said(), "");
+        EXPECT_FALSE(edited());
+        EXPECT_EQ(stored(file, "CPU/QPI"), saved);
+    }
+}
+
+TEST_F(Mapping, ANumberCellSavesOnlyAWholeNumberAsItWasGiven)
+{
+    const QString file = openConfig("{'SMBIOS': {'Modules': [{'Slot': 0, 'Size': 4096, 'Frequency': 1333}]}}");
+    const QString before = stored(file);
+    // Its menu offers only numbers, so the text is given to the cell itself.
+    ListModel& rows = control<ListBox>("listsmbios").rows();
+    for (const QString& given : notWholeNumbers) {
+        rows.setCell(0, 1, given);
+        command("SaveItem");
+        EXPECT_THAT(said(), Says(R"(Page "SMBIOS", "Modules", row 1: in "Size" ")" + given + '"'));
+        EXPECT_TRUE(edited());
+        EXPECT_EQ(stored(file), before);
+    }
+    rows.setCell(0, 1, "0x2000");
+    EXPECT_EQ(saved("SMBIOS/Modules"), value("[{'Slot': 0, 'Size': 8192, 'Frequency': 1333}]"));
+    EXPECT_FALSE(edited());
 }
 
 TEST_F(Mapping, PastedTextNeverMakesAFileThatIsNotWellFormed)

@@ -148,7 +148,14 @@ void Program::press(const QString& keys)
 void Program::typeOver(const QString& text)
 {
     press("Ctrl+A Backspace");
-    QTest::keyClicks(QApplication::focusWidget(), text);
+    QWidget* const target = QApplication::focusWidget();
+    // QTest names keys for Latin-1 alone; a character beyond it comes with no key, as from a keyboard of its script.
+    for (const QChar character : text) {
+        if (character.unicode() <= 0xff)
+            QTest::keyClick(target, character.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(character), Qt::NoModifier);
+    }
 }
 
 void Program::type(const QString& name, const QString& text)
