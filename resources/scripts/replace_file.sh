@@ -49,7 +49,7 @@ else
     # what the folder's default list gave the new file.
     cp --attributes-only --preserve=mode,ownership,xattr "$target" "$new"
 fi
-# The system's cp on macOS passes over an owner that it could not give.
+# cp passes over an owner that it may not give: GNU's when not run as root, macOS's always.
 if [ -e "$target" ] && { [ "$(owner_of "$new")" != "$(owner_of "$target")" ] ||
     [ "$(mode_of "$new")" != "$(mode_of "$target")" ]; }; then
     printf 'the owner, group or mode of %s could not be kept.\n' "$target" >&2
