@@ -293,6 +293,8 @@ TEST_F(Saving, AFailedWorkingCopyAtOpeningSaysWhyAndSendsNoStaleOne)
         standIn("cp", R"(for last; do :; done; echo stale >"$last"; )" + failure);
         open(file);
         EXPECT_EQ(said(), message);
+        // The script that puts the file in place uses the system's cp.
+        QFile::remove(path("bin/cp"));
         type("qpi", "2");
         EXPECT_EQ(saved(), value(after));
         type("qpi", "1");

@@ -4,6 +4,8 @@
 
 #include <QDir>
 
+#include <sys/xattr.h>
+
 namespace {
 
 class Scripts : public Sandbox {
@@ -36,7 +38,9 @@ protected:
 TEST_F(Scripts, TheCopyKeepsTheLinkAndTheModeOnBothSystems)
 {
     const QString target = put("efi/-a \"b\" $(c)\\.plist", "old");
-    QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup);
+    // Writable to its owner: on macOS the script runs as root, who may write the copy after it took the mode, and here
+    // as the test's user.
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
     const auto mode = QFile::permissions(target);
     QFile::link(target, path("link"));
     EXPECT_EQ(copy_config(put("copy", "linux"), path("link")), "Completed");
@@ -60,9 +64,14 @@ TEST_F(Scripts, ACopyThatFailsLeavesTheTargetAndNothingElse)
         const FullDisk disk(1024);
         EXPECT_TRUE(isError(copy_config(copy, target)));
     }
-    // A file of another owner, whom the new one cannot be given.
+    // An attribute that the file system holds, and the new file could not be given.
+    EXPECT_EQ(setxattr(qPrintable(target), "user.note", "kept", 4, 0), 0);
+    standIn("pkexec", R"(exec strace -f -qq -o /dev/null -e inject=fsetxattr:error=EIO "$@")");
+    EXPECT_THAT(copy_config(copy, target), Says("user.note"));
+    standIn("pkexec", R"(exec "$@")");
+    // A file of another owner, whom the new one cannot be given, as macOS's cp leaves it without a word.
     standIn("stat", R"(case $3 in *config.plist) echo 0:0 ;; *) exec /usr/bin/stat "$@" ;; esac)");
-    EXPECT_THAT(copy_config(copy, target), Says("chown"));
+    EXPECT_THAT(copy_config(copy, target), Says("could not be kept"));
 
     EXPECT_EQ(contentOf(target), "old");
     EXPECT_EQ(namesIn(path("efi")), QStringList{"config.plist"});
