@@ -2,6 +2,7 @@
 // rights, which the other test programs give up, and runs each save as an ordinary user, by the other test
 // program's one-save mode. Run by anyone else, it skips its tests.
 
+#include "owners/owner_files.h"
 #include "platform/process.h"
 
 #include <QCoreApplication>
@@ -23,18 +24,6 @@ namespace {
 constexpr uid_t owner = 1234;
 constexpr uid_t saver = 5678;
 constexpr gid_t shared = 4321;
-
-constexpr auto earlier = R"(<?xml version="1.0" encoding="UTF-8"?>
-<plist version="1.0">
-<dict>
-	<key>CPU</key>
-	<dict>
-		<key>QPI</key>
-		<integer>1</integer>
-	</dict>
-</dict>
-</plist>
-)";
 
 constexpr gid_t unshared = 8765;
 
@@ -191,22 +180,11 @@ protected:
         return file.fileName();
     }
 
-    static QByteArray contentOf(const QString& file)
-    {
-        QFile read(file);
-        return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray("(unreadable)");
-    }
-
     ProcessOutcome save(const QString& file, const QString& note) const
     {
         const QString home = path("home");
         return runProcess("env", {"HOME=" + home, "TMPDIR=" + home, "XDG_RUNTIME_DIR=" + home, TEST_PROGRAM,
                                   "--save-once", file, note, home});
-    }
-
-    static QStringList namesIn(const QString& folder)
-    {
-        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
     }
 
 private:

@@ -1,6 +1,7 @@
 // Saves through the administrator's password, by an ordinary user, of files that only root may write. A stand-in for
 // pkexec, set-user-ID root, runs the script as root, as pkexec does once the password has been given.
 
+#include "owners/owner_files.h"
 #include "platform/process.h"
 
 #include <QDir>
@@ -20,18 +21,6 @@
 namespace {
 
 constexpr uid_t saver = 5678;
-
-constexpr auto earlier = R"(<?xml version="1.0" encoding="UTF-8"?>
-<plist version="1.0">
-<dict>
-	<key>CPU</key>
-	<dict>
-		<key>QPI</key>
-		<integer>1</integer>
-	</dict>
-</dict>
-</plist>
-)";
 
 /// What a save keeps of a file besides its content.
 struct Attributes {
@@ -59,17 +48,6 @@ Attributes attributesOf(const QString& file)
     const ssize_t size = getxattr(qPrintable(file), "user.note", note.data(), note.size());
     return {status.st_uid, status.st_gid, status.st_mode & 07777, runProcess("getfacl", {"-n", "-p", file}).output,
             size < 0 ? "(none)" : QByteArray(note.data(), size)};
-}
-
-QByteArray contentOf(const QString& file)
-{
-    QFile read(file);
-    return read.open(QIODevice::ReadOnly) ? read.readAll() : "(unreadable)";
-}
-
-QStringList namesIn(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 void run(const QString& program, const QStringList& arguments)
