@@ -6,10 +6,13 @@
 
 #include <QDir>
 #include <QSaveFile>
-#include <QStorageInfo>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
+
+#include <sys/statvfs.h>
 
 namespace {
 
@@ -73,6 +76,24 @@ Status extractItem(const ZipArchive& archive, const Item& item, const QString& f
     return extracted ? commitSafely(file) : extracted;
 }
 
+/// What the items take on a volume of `block` bytes: each file its size rounded up to whole blocks and at least one,
+/// each folder one block, whether the archive names it or only a path through it, and so do the theme's folder and
+/// the one in which it is unpacked.
+double roomTaken(const QList<Item>& items, double block)
+{
+    double files = 0;
+    QSet<QString> folders;
+    for (const Item& item : items) {
+        for (qsizetype depth = 1; depth < item.path.size(); ++depth)
+            folders.insert(item.path.mid(0, depth).join('/'));
+        if (item.entry.kind == ZipArchive::Entry::Folder)
+            folders.insert(item.path.join('/'));
+        else
+            files += std::max(1.0, std::ceil(double(item.entry.size) / block));
+    }
+    return (files + double(folders.size()) + 2) * block;
+}
+
 Status putInPlace(QTemporaryDir& staging, const QString& target)
 {
     const QString earlier = staging.filePath("earlier");
@@ -99,23 +120,27 @@ Status unpackTheme(const QString& archivePath, const QString& themesFolder, cons
     if (!items)
         return items.failure();
 
-    // The sizes are the archive's word, and could overflow an integer. Extracting holds each entry to its own.
-    double total = 0;
-    for (const Item& item : *items)
-        total += double(item.entry.size);
-    const QStorageInfo volume(themesFolder);
-    if (!volume.isValid())
+    struct statvfs volume {};
+    const bool measured = statvfs(QFile::encodeName(themesFolder).constData(), &volume) == 0;
+    const double block = double(volume.f_frsize != 0 ? volume.f_frsize : volume.f_bsize);
+    if (!measured || block == 0)
         return Failure{"The free room on the volume of " + themesFolder + " cannot be read"};
-    if (total + keptFree > double(volume.bytesAvailable()))
+    // The sizes are the archive's word, and could overflow an integer. Extracting holds each entry to its own.
+    const double taken = roomTaken(*items, block);
+    if (taken + keptFree > double(volume.f_bavail) * block)
         return Failure{QString("The archive would leave less than %1 MiB free on the volume").arg(keptFree >> 20)};
-    if (total > largestTheme)
+    if (taken > largestTheme)
         return Failure{QString("The archive would unpack to more than %1 MiB").arg(largestTheme >> 20)};
 
+    // The progress counts the bytes that the entries state.
+    double stated = 0;
+    for (const Item& item : *items)
+        stated += double(item.entry.size);
     QTemporaryDir staging(themesFolder + "/.unpacking-XXXXXX");
     if (!staging.isValid())
         return Failure{"Could not write into " + themesFolder + ": " + staging.errorString()};
     double done = 0;
-    const auto written = [&](qint64 bytes) { progress(int(100 * (done += double(bytes)) / total)); };
+    const auto written = [&](qint64 bytes) { progress(int(100 * (done += double(bytes)) / stated)); };
     for (const Item& item : *items)
         if (Status extracted = extractItem(*archive, item, staging.filePath("new"), written); !extracted)
             return extracted;

@@ -437,16 +437,25 @@ TEST_F(Unpacking, AnArchiveThatWouldUnpackBeyondItsBoundsIsRefusedBeforeAnything
 {
     const QString tooLarge = "The archive would unpack to more than 256 MiB";
     const QString noRoom = "The archive would leave less than 16 MiB free on the volume";
-    const std::tuple<QString, QString, QString> cases[] = {
-        {bomb, path("themes"), tooLarge},
-        {"[('a', 128 << 20), ('b', (128 << 20) + 1)]", path("themes"), tooLarge},
-        // A file system with no room at all.
-        {"[('a', 1)]", "/proc", noRoom},
-        {"[('a', 128 << 20), ('icons/b', 128 << 20)]", path("themes"), ""},
-    };
     const auto installEarlier = [this] {
         QDir(path("themes")).removeRecursively();
         put("themes/T/earlier", "");
+    };
+    installEarlier();
+    // Each file takes whole blocks of the volume, and each folder one: here "icons", the theme's own and the one in
+    // which it is unpacked.
+    constexpr auto blockOf = "import os, sys; print(os.statvfs(sys.argv[1]).f_frsize)";
+    const qint64 block = runProcess("python3", {"-Ic", blockOf, path("themes")}).output.trimmed().toLongLong();
+    ASSERT_GT(block, 0);
+    const auto withFirst = [&](qint64 size) {
+        return QString("[('a', %1), ('icons/b', 128 << 20)]").arg((128 << 20) - 3 * block + size);
+    };
+    const std::tuple<QString, QString, QString> cases[] = {
+        {bomb, path("themes"), tooLarge},
+        {withFirst(1), path("themes"), tooLarge},
+        // A file system with no room at all.
+        {"[('a', 1)]", "/proc", noRoom},
+        {withFirst(0), path("themes"), ""},
     };
     for (const auto& [entries, folder, reason] : cases) {
         installEarlier();
@@ -459,7 +468,8 @@ TEST_F(Unpacking, AnArchiveThatWouldUnpackBeyondItsBoundsIsRefusedBeforeAnything
         disk.reset();
         if (reason.isEmpty()) {
             EXPECT_EQ(filesBelow(path("themes")), (QStringList{"T/a", "T/icons/b"}));
-            EXPECT_EQ(QFileInfo(path("themes/T/a")).size() + QFileInfo(path("themes/T/icons/b")).size(), 256 << 20);
+            EXPECT_EQ(QFileInfo(path("themes/T/a")).size() + QFileInfo(path("themes/T/icons/b")).size(),
+                      (256 << 20) - 3 * block);
         } else {
             EXPECT_EQ(namesIn(path("themes")) + filesBelow(path("themes")), (QStringList{"T", "T/earlier"}));
         }
