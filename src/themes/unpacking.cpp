@@ -4,7 +4,9 @@
 #include "platform/zip_archive.h"
 #include "themes/installed_themes.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
 #include <QTemporaryDir>
@@ -13,6 +15,7 @@
 #include <cmath>
 
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace {
 
@@ -20,6 +23,14 @@ namespace {
 constexpr qint64 largestTheme = 256 << 20;
 // What the boot loader still needs on that partition, for its log and its NVRAM file.
 constexpr qint64 keptFree = 16 << 20;
+
+// A folder in which an install builds the theme before it takes its place. Its name bears the program's own mark, so
+// that no folder that a person named is ever taken for one.
+const QString stagingPattern = ".ombrelin-unpacking-XXXXXX";
+// What QTemporaryDir puts in place of the Xs.
+const QRegularExpression stagingName(R"(^\.ombrelin-unpacking-[A-Za-z]{6}$)");
+// Far longer than any install takes.
+constexpr qint64 staleAfterSeconds = 24 * 60 * 60;
 
 struct Item {
     ZipArchive::Entry entry;
@@ -94,6 +105,25 @@ double roomTaken(const QList<Item>& items, double block)
     return (files + double(folders.size()) + 2) * block;
 }
 
+/// Removes what an install that was cut off left in `themesFolder`, once it is old: a folder of this program's naming
+/// and of this user's that holds at most the theme that was being unpacked. One that holds an earlier copy of a theme
+/// stays, since that copy may be the only one. What cannot be removed stays too, and stops no install.
+void removeStaleStaging(const QString& themesFolder)
+{
+    const QDir folder(themesFolder);
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const QFileInfo& staging :
+         folder.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot)) {
+        if (!stagingName.match(staging.fileName()).hasMatch() || staging.ownerId() != geteuid() ||
+            staging.lastModified().secsTo(now) <= staleAfterSeconds)
+            continue;
+        const QStringList held =
+            QDir(staging.filePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        if (held.isEmpty() || held == QStringList{"new"})
+            QDir(staging.filePath()).removeRecursively();
+    }
+}
+
 Status putInPlace(QTemporaryDir& staging, const QString& target)
 {
     const QString earlier = staging.filePath("earlier");
@@ -120,6 +150,7 @@ Status unpackTheme(const QString& archivePath, const QString& themesFolder, cons
     if (!items)
         return items.failure();
 
+    removeStaleStaging(themesFolder);
     struct statvfs volume {};
     const bool measured = statvfs(QFile::encodeName(themesFolder).constData(), &volume) == 0;
     const double block = double(volume.f_frsize != 0 ? volume.f_frsize : volume.f_bsize);
@@ -136,7 +167,7 @@ Status unpackTheme(const QString& archivePath, const QString& themesFolder, cons
     double stated = 0;
     for (const Item& item : *items)
         stated += double(item.entry.size);
-    QTemporaryDir staging(themesFolder + "/.unpacking-XXXXXX");
+    QTemporaryDir staging(themesFolder + '/' + stagingPattern);
     if (!staging.isValid())
         return Failure{"Could not write into " + themesFolder + ": " + staging.errorString()};
     double done = 0;

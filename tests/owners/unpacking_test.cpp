@@ -1,9 +1,10 @@
-// Installs of themes onto a small volume of their own, which needs root to mount it in a mount namespace of this
-// process's own.
+// Installs of themes onto a small volume of their own, and beside the folders of another user. Both need root: to
+// mount the volume, in a mount namespace of this process's own, and to make folders that belong to another user.
 
 #include "platform/process.h"
 #include "themes/unpacking.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -61,7 +62,7 @@ protected:
     void SetUp() override
     {
         if (geteuid() != 0)
-            GTEST_SKIP() << "Only root can mount a volume";
+            GTEST_SKIP() << "Only root can mount a volume and make folders that belong to other users";
         ASSERT_TRUE(m_root.isValid());
         ASSERT_TRUE(QDir().mkpath(themes()));
     }
@@ -127,4 +128,21 @@ TEST_F(Unpacking, AnArchiveIsMeasuredByTheBlocksThatItsEntriesTake)
     EXPECT_EQ(unpack(archive(files.arg(fitting)), themes()), "");
     EXPECT_EQ(QDir(themes() + "/T").entryList(QDir::Files).size(), fitting);
     EXPECT_GE(roomOn(themes()).available, keptFree);
+}
+
+TEST_F(Unpacking, AnInstallLeavesTheFoldersOfAnotherUserAlone)
+{
+    constexpr uid_t other = 1234;
+    const std::pair<QString, uid_t> leftovers[] = {{".ombrelin-unpacking-AbCdEf", other},
+                                                   {".ombrelin-unpacking-GhIjKl", geteuid()}};
+    for (const auto& [name, owner] : leftovers) {
+        const QString folder = themes() + '/' + name;
+        ASSERT_TRUE(QDir().mkpath(folder + "/new"));
+        ASSERT_EQ(chown(qPrintable(folder + "/new"), owner, owner), 0);
+        ASSERT_EQ(chown(qPrintable(folder), owner, owner), 0);
+        const QString twoDaysAgo = '@' + QString::number(QDateTime::currentSecsSinceEpoch() - 48 * 3600);
+        ASSERT_TRUE(runProcess("touch", {"-m", "-d", twoDaysAgo, folder}).succeeded());
+    }
+    EXPECT_EQ(unpack(archive("[('theme.plist', 1)]"), themes()), "");
+    EXPECT_EQ(namesIn(themes()), ".ombrelin-unpacking-AbCdEf T");
 }

@@ -6,6 +6,7 @@
 #include "themes/themes.h"
 #include "themes/unpacking.h"
 
+#include <QDateTime>
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
@@ -406,6 +407,75 @@ TEST_F(Unpacking, TheThemeEndsUpInOneFolderOfItsName)
         EXPECT_EQ(filesBelow(path("themes")), files);
         EXPECT_EQ(namesIn(path("themes")), QStringList{"T"});
     }
+}
+
+TEST_F(Unpacking, AnInstallRemovesOnlyTheFoldersOfItsOwnNamingThatACutOffInstallLeftADayAgo)
+{
+    const QString archive = put("a.zip", zipOf("{'theme.plist': 't' * 200000}"));
+    QDir().mkpath(path("themes"));
+    // The name of a folder in which an install unpacks, seen while it is there.
+    QString staging;
+    EXPECT_EQ(unpackTheme(archive, path("themes"), "T",
+                          [&](int) {
+                              for (const QString& name : namesIn(path("themes")))
+                                  if (name.startsWith('.'))
+                                      staging = name;
+                          })
+                  .message(),
+              "");
+    ASSERT_FALSE(staging.isEmpty());
+
+    enum Holds { Nothing, Unpacked, AnEarlierCopy, IsAFile, IsALink };
+    struct Case {
+        QString name;
+        Holds holds;
+        int hoursOld;
+        bool stays;
+    };
+    const Case cases[] = {
+        {staging, Unpacked, 25, false},
+        {".ombrelin-unpacking-QwErTy", Unpacked, 23, true},
+        {".ombrelin-unpacking-ZxCvBn", Nothing, 48, false},
+        {".ombrelin-unpacking-AsDfGh", AnEarlierCopy, 48, true},
+        {".ombrelin-unpacking-PoIuYt", IsAFile, 48, true},
+        {".ombrelin-unpacking-LkJhGf", IsALink, 48, true},
+        {".unpacking-old", Unpacked, 48, true},
+        {".unpacking-MnBvCx", Unpacked, 48, true},
+        {".ombrelin-unpacking-MnBvC", Unpacked, 48, true},
+        {".ombrelin-unpacking-MnBvCxZ", Unpacked, 48, true},
+        {".ombrelin-unpacking-MnBv1x", Unpacked, 48, true},
+        {".ombrelin-unpacking-MnBvCx~", Unpacked, 48, true},
+        {"ombrelin-unpacking-MnBvCx", Unpacked, 48, true},
+    };
+    const auto makeOld = [](const QString& item, int hours) {
+        const qint64 then = QDateTime::currentSecsSinceEpoch() - hours * 3600;
+        EXPECT_TRUE(runProcess("touch", {"-m", "-d", '@' + QString::number(then), item}).succeeded());
+    };
+    QStringList staying{"T"};
+    for (const auto& [name, holds, hoursOld, stays] : cases) {
+        const QString item = path("themes/" + name);
+        if (holds == Unpacked || holds == AnEarlierCopy)
+            put("themes/" + name + "/new/theme.plist", "t");
+        if (holds == AnEarlierCopy)
+            put("themes/" + name + "/earlier/theme.plist", "mine");
+        if (holds == Nothing)
+            QDir().mkpath(item);
+        if (holds == IsAFile)
+            put("themes/" + name, "mine");
+        if (holds == IsALink) {
+            put("elsewhere/new/theme.plist", "mine");
+            EXPECT_TRUE(QFile::link(path("elsewhere"), item));
+        }
+        makeOld(item, hoursOld);
+        if (stays)
+            staying << name;
+    }
+
+    EXPECT_EQ(unpackTheme(archive, path("themes"), "T", [](int) {}).message(), "");
+    staying.sort();
+    EXPECT_EQ(namesIn(path("themes")), staying);
+    EXPECT_EQ(contentOf(path("themes/.ombrelin-unpacking-AsDfGh/earlier/theme.plist")), "mine");
+    EXPECT_EQ(contentOf(path("elsewhere/new/theme.plist")), "mine");
 }
 
 TEST_F(Unpacking, AHostileOrDamagedArchiveWritesNothing)
