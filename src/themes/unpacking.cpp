@@ -27,8 +27,8 @@ constexpr qint64 keptFree = 16 << 20;
 // A folder in which an install builds the theme before it takes its place. Its name bears the program's own mark, so
 // that no folder that a person named is ever taken for one.
 const QString stagingPattern = ".ombrelin-unpacking-XXXXXX";
-// What QTemporaryDir puts in place of the Xs.
-const QRegularExpression stagingName(R"(^\.ombrelin-unpacking-[A-Za-z]{6}$)");
+// What QTemporaryDir puts in place of the Xs: six letters.
+const QString stagingName = R"(^\.ombrelin-unpacking-[A-Za-z]{6}$)";
 // Far longer than any install takes.
 constexpr qint64 staleAfterSeconds = 24 * 60 * 60;
 
@@ -97,10 +97,10 @@ double roomTaken(const QList<Item>& items, double block)
     for (const Item& item : items) {
         for (qsizetype depth = 1; depth < item.path.size(); ++depth)
             folders.insert(item.path.mid(0, depth).join('/'));
-        if (item.entry.kind == ZipArchive::Entry::Folder)
-            folders.insert(item.path.join('/'));
-        else
+        if (item.entry.kind != ZipArchive::Entry::Folder)
             files += std::max(1.0, std::ceil(double(item.entry.size) / block));
+        else if (!item.path.isEmpty()) // Else it is the theme's own folder.
+            folders.insert(item.path.join('/'));
     }
     return (files + double(folders.size()) + 2) * block;
 }
@@ -111,10 +111,11 @@ double roomTaken(const QList<Item>& items, double block)
 void removeStaleStaging(const QString& themesFolder)
 {
     const QDir folder(themesFolder);
+    const QRegularExpression ownNaming(stagingName);
     const QDateTime now = QDateTime::currentDateTime();
     for (const QFileInfo& staging :
          folder.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot)) {
-        if (!stagingName.match(staging.fileName()).hasMatch() || staging.ownerId() != geteuid() ||
+        if (!ownNaming.match(staging.fileName()).hasMatch() || staging.ownerId() != geteuid() ||
             staging.lastModified().secsTo(now) <= staleAfterSeconds)
             continue;
         const QStringList held =
