@@ -4,12 +4,18 @@
 #include "platform/zip_archive.h"
 #include "themes/installed_themes.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QRegularExpression>
 #include <QSaveFile>
-#include <QStorageInfo>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
+
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace {
 
@@ -17,6 +23,14 @@ namespace {
 constexpr qint64 largestTheme = 256 << 20;
 // What the boot loader still needs on that partition, for its log and its NVRAM file.
 constexpr qint64 keptFree = 16 << 20;
+
+// A folder in which an install builds the theme before it takes its place. Its name bears the program's own mark, so
+// that no folder that a person named is ever taken for one.
+const QString stagingPattern = ".ombrelin-unpacking-XXXXXX";
+// What QTemporaryDir puts in place of the Xs: six letters.
+const QString stagingName = R"(^\.ombrelin-unpacking-[A-Za-z]{6}$)";
+// Far longer than any install takes.
+constexpr qint64 staleAfterSeconds = 24 * 60 * 60;
 
 struct Item {
     ZipArchive::Entry entry;
@@ -73,6 +87,44 @@ Status extractItem(const ZipArchive& archive, const Item& item, const QString& f
     return extracted ? commitSafely(file) : extracted;
 }
 
+/// What the items take on a volume of `block` bytes: each file its size rounded up to whole blocks and at least one,
+/// each folder one block, whether the archive names it or only a path through it, and so do the theme's folder and
+/// the one in which it is unpacked.
+double roomTaken(const QList<Item>& items, double block)
+{
+    double files = 0;
+    QSet<QString> folders;
+    for (const Item& item : items) {
+        for (qsizetype depth = 1; depth < item.path.size(); ++depth)
+            folders.insert(item.path.mid(0, depth).join('/'));
+        if (item.entry.kind != ZipArchive::Entry::Folder)
+            files += std::max(1.0, std::ceil(double(item.entry.size) / block));
+        else if (!item.path.isEmpty()) // Else it is the theme's own folder.
+            folders.insert(item.path.join('/'));
+    }
+    return (files + double(folders.size()) + 2) * block;
+}
+
+/// Removes what an install that was cut off left in `themesFolder`, once it is old: a folder of this program's naming
+/// and of this user's that holds at most the theme that was being unpacked. One that holds an earlier copy of a theme
+/// stays, since that copy may be the only one. What cannot be removed stays too, and stops no install.
+void removeStaleStaging(const QString& themesFolder)
+{
+    const QDir folder(themesFolder);
+    const QRegularExpression ownNaming(stagingName);
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const QFileInfo& staging :
+         folder.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot)) {
+        if (!ownNaming.match(staging.fileName()).hasMatch() || staging.ownerId() != geteuid() ||
+            staging.lastModified().secsTo(now) <= staleAfterSeconds)
+            continue;
+        const QStringList held =
+            QDir(staging.filePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        if (held.isEmpty() || held == QStringList{"new"})
+            QDir(staging.filePath()).removeRecursively();
+    }
+}
+
 Status putInPlace(QTemporaryDir& staging, const QString& target)
 {
     const QString earlier = staging.filePath("earlier");
@@ -99,23 +151,28 @@ Status unpackTheme(const QString& archivePath, const QString& themesFolder, cons
     if (!items)
         return items.failure();
 
-    // The sizes are the archive's word, and could overflow an integer. Extracting holds each entry to its own.
-    double total = 0;
-    for (const Item& item : *items)
-        total += double(item.entry.size);
-    const QStorageInfo volume(themesFolder);
-    if (!volume.isValid())
+    removeStaleStaging(themesFolder);
+    struct statvfs volume {};
+    const bool measured = statvfs(QFile::encodeName(themesFolder).constData(), &volume) == 0;
+    const double block = double(volume.f_frsize != 0 ? volume.f_frsize : volume.f_bsize);
+    if (!measured || block == 0)
         return Failure{"The free room on the volume of " + themesFolder + " cannot be read"};
-    if (total + keptFree > double(volume.bytesAvailable()))
+    // The sizes are the archive's word, and could overflow an integer. Extracting holds each entry to its own.
+    const double taken = roomTaken(*items, block);
+    if (taken + keptFree > double(volume.f_bavail) * block)
         return Failure{QString("The archive would leave less than %1 MiB free on the volume").arg(keptFree >> 20)};
-    if (total > largestTheme)
+    if (taken > largestTheme)
         return Failure{QString("The archive would unpack to more than %1 MiB").arg(largestTheme >> 20)};
 
-    QTemporaryDir staging(themesFolder + "/.unpacking-XXXXXX");
+    // The progress counts the bytes that the entries state.
+    double stated = 0;
+    for (const Item& item : *items)
+        stated += double(item.entry.size);
+    QTemporaryDir staging(themesFolder + '/' + stagingPattern);
     if (!staging.isValid())
         return Failure{"Could not write into " + themesFolder + ": " + staging.errorString()};
     double done = 0;
-    const auto written = [&](qint64 bytes) { progress(int(100 * (done += double(bytes)) / total)); };
+    const auto written = [&](qint64 bytes) { progress(int(100 * (done += double(bytes)) / stated)); };
     for (const Item& item : *items)
         if (Status extracted = extractItem(*archive, item, staging.filePath("new"), written); !extracted)
             return extracted;

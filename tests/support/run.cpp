@@ -53,8 +53,8 @@ void failOnWarning(QtMsgType type, const QMessageLogContext&, const QString& mes
 void prepareRun()
 {
     const QTemporaryDir& run = runFolder();
-    if (!CopyFileorFolder(RESOURCES_FOLDER, run.path()))
-        qFatal("Cannot copy the resources");
+    if (!CopyFileorFolder(RESOURCES_FOLDER, run.path()) || !CopyFileorFolder(MODULES_FOLDER, run.path()))
+        qFatal("Cannot copy the bundle");
     if (!giveUpRoot(run.path()) || !QDir::setCurrent(run.path()))
         qFatal("Cannot give up root's rights");
     for (const char* variable : {"HOME", "TMPDIR", "XDG_RUNTIME_DIR"})

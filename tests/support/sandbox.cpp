@@ -11,7 +11,8 @@ Sandbox::Sandbox()
 {
     for (const char* folder : {"Desktop", "bin", "bundle/bin", "Volumes"})
         QDir().mkpath(path(folder));
-    EXPECT_TRUE(runProcess("/bin/cp", {"-R", "Resources", path("bundle")}).succeeded());
+    const QString modules = QFileInfo(MODULES_FOLDER).fileName();
+    EXPECT_TRUE(runProcess("/bin/cp", {"-R", "Resources", modules, path("bundle")}).succeeded());
     folders::setExecutableFolder(path("bundle/bin"));
 
     qputenv("HOME", QFile::encodeName(m_home.path()));

@@ -6,6 +6,7 @@
 #include "themes/themes.h"
 #include "themes/unpacking.h"
 
+#include <QDateTime>
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
@@ -408,6 +409,75 @@ TEST_F(Unpacking, TheThemeEndsUpInOneFolderOfItsName)
     }
 }
 
+TEST_F(Unpacking, AnInstallRemovesOnlyTheFoldersOfItsOwnNamingThatACutOffInstallLeftADayAgo)
+{
+    const QString archive = put("a.zip", zipOf("{'theme.plist': 't' * 200000}"));
+    QDir().mkpath(path("themes"));
+    // The name of a folder in which an install unpacks, seen while it is there.
+    QString staging;
+    EXPECT_EQ(unpackTheme(archive, path("themes"), "T",
+                          [&](int) {
+                              for (const QString& name : namesIn(path("themes")))
+                                  if (name.startsWith('.'))
+                                      staging = name;
+                          })
+                  .message(),
+              "");
+    ASSERT_FALSE(staging.isEmpty());
+
+    enum Holds { Nothing, Unpacked, AnEarlierCopy, IsAFile, IsALink };
+    struct Case {
+        QString name;
+        Holds holds;
+        int hoursOld;
+        bool stays;
+    };
+    const Case cases[] = {
+        {staging, Unpacked, 25, false},
+        {".ombrelin-unpacking-QwErTy", Unpacked, 23, true},
+        {".ombrelin-unpacking-ZxCvBn", Nothing, 48, false},
+        {".ombrelin-unpacking-AsDfGh", AnEarlierCopy, 48, true},
+        {".ombrelin-unpacking-PoIuYt", IsAFile, 48, true},
+        {".ombrelin-unpacking-LkJhGf", IsALink, 48, true},
+        {".unpacking-old", Unpacked, 48, true},
+        {".unpacking-MnBvCx", Unpacked, 48, true},
+        {".ombrelin-unpacking-MnBvC", Unpacked, 48, true},
+        {".ombrelin-unpacking-MnBvCxZ", Unpacked, 48, true},
+        {".ombrelin-unpacking-MnBv1x", Unpacked, 48, true},
+        {".ombrelin-unpacking-MnBvCx~", Unpacked, 48, true},
+        {"ombrelin-unpacking-MnBvCx", Unpacked, 48, true},
+    };
+    const auto makeOld = [](const QString& item, int hours) {
+        const qint64 then = QDateTime::currentSecsSinceEpoch() - hours * 3600;
+        EXPECT_TRUE(runProcess("touch", {"-m", "-d", '@' + QString::number(then), item}).succeeded());
+    };
+    QStringList staying{"T"};
+    for (const auto& [name, holds, hoursOld, stays] : cases) {
+        const QString item = path("themes/" + name);
+        if (holds == Unpacked || holds == AnEarlierCopy)
+            put("themes/" + name + "/new/theme.plist", "t");
+        if (holds == AnEarlierCopy)
+            put("themes/" + name + "/earlier/theme.plist", "mine");
+        if (holds == Nothing)
+            QDir().mkpath(item);
+        if (holds == IsAFile)
+            put("themes/" + name, "mine");
+        if (holds == IsALink) {
+            put("elsewhere/new/theme.plist", "mine");
+            EXPECT_TRUE(QFile::link(path("elsewhere"), item));
+        }
+        makeOld(item, hoursOld);
+        if (stays)
+            staying << name;
+    }
+
+    EXPECT_EQ(unpackTheme(archive, path("themes"), "T", [](int) {}).message(), "");
+    staying.sort();
+    EXPECT_EQ(namesIn(path("themes")), staying);
+    EXPECT_EQ(contentOf(path("themes/.ombrelin-unpacking-AsDfGh/earlier/theme.plist")), "mine");
+    EXPECT_EQ(contentOf(path("elsewhere/new/theme.plist")), "mine");
+}
+
 TEST_F(Unpacking, AHostileOrDamagedArchiveWritesNothing)
 {
     const auto claimingSize = [](QByteArray archive, const QByteArray& size) {
@@ -437,16 +507,25 @@ TEST_F(Unpacking, AnArchiveThatWouldUnpackBeyondItsBoundsIsRefusedBeforeAnything
 {
     const QString tooLarge = "The archive would unpack to more than 256 MiB";
     const QString noRoom = "The archive would leave less than 16 MiB free on the volume";
-    const std::tuple<QString, QString, QString> cases[] = {
-        {bomb, path("themes"), tooLarge},
-        {"[('a', 128 << 20), ('b', (128 << 20) + 1)]", path("themes"), tooLarge},
-        // A file system with no room at all.
-        {"[('a', 1)]", "/proc", noRoom},
-        {"[('a', 128 << 20), ('icons/b', 128 << 20)]", path("themes"), ""},
-    };
     const auto installEarlier = [this] {
         QDir(path("themes")).removeRecursively();
         put("themes/T/earlier", "");
+    };
+    installEarlier();
+    // Each file takes whole blocks of the volume, and each folder one: here "icons", the theme's own and the one in
+    // which it is unpacked.
+    constexpr auto blockOf = "import os, sys; print(os.statvfs(sys.argv[1]).f_frsize)";
+    const qint64 block = runProcess("python3", {"-Ic", blockOf, path("themes")}).output.trimmed().toLongLong();
+    ASSERT_GT(block, 0);
+    const auto withFirst = [&](qint64 size) {
+        return QString("[('a', %1), ('icons/b', 128 << 20)]").arg((128 << 20) - 3 * block + size);
+    };
+    const std::tuple<QString, QString, QString> cases[] = {
+        {bomb, path("themes"), tooLarge},
+        {withFirst(1), path("themes"), tooLarge},
+        // A file system with no room at all.
+        {"[('a', 1)]", "/proc", noRoom},
+        {withFirst(0), path("themes"), ""},
     };
     for (const auto& [entries, folder, reason] : cases) {
         installEarlier();
@@ -459,7 +538,8 @@ TEST_F(Unpacking, AnArchiveThatWouldUnpackBeyondItsBoundsIsRefusedBeforeAnything
         disk.reset();
         if (reason.isEmpty()) {
             EXPECT_EQ(filesBelow(path("themes")), (QStringList{"T/a", "T/icons/b"}));
-            EXPECT_EQ(QFileInfo(path("themes/T/a")).size() + QFileInfo(path("themes/T/icons/b")).size(), 256 << 20);
+            EXPECT_EQ(QFileInfo(path("themes/T/a")).size() + QFileInfo(path("themes/T/icons/b")).size(),
+                      (256 << 20) - 3 * block);
         } else {
             EXPECT_EQ(namesIn(path("themes")) + filesBelow(path("themes")), (QStringList{"T", "T/earlier"}));
         }

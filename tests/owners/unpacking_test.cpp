@@ -1,0 +1,148 @@
+// Installs of themes onto a small volume of their own, and beside the folders of another user. Both need root: to
+// mount the volume, in a mount namespace of this process's own, and to make folders that belong to another user.
+
+#include "platform/process.h"
+#include "themes/unpacking.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace {
+
+const std::string noRoom = "The archive would leave less than 16 MiB free on the volume";
+constexpr qint64 keptFree = 16 << 20;
+
+/// From a Python expression that gives a list of (name, size): a name that ends in "/" makes a folder.
+QString zipOf(const QString& folder, const QString& entries)
+{
+    constexpr auto code = R"(
+import sys, zipfile
+with zipfile.ZipFile(sys.argv[1], 'w') as archive:
+    for name, size in eval(sys.argv[2]):
+        archive.writestr(name, bytes(size))
+)";
+    const QString file = folder + "/theme.zip";
+    EXPECT_TRUE(runProcess("python3", {"-Ic", code, file, entries}).succeeded());
+    return file;
+}
+
+std::string namesIn(const QString& folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    names.sort();
+    return names.join(' ').toStdString();
+}
+
+std::string unpack(const QString& archive, const QString& themes)
+{
+    return unpackTheme(archive, themes, "T", [](int) {}).message().toStdString();
+}
+
+struct Room {
+    qint64 block;
+    qint64 available;
+};
+
+Room roomOn(const QString& folder)
+{
+    struct statvfs volume {};
+    EXPECT_EQ(statvfs(qPrintable(folder), &volume), 0);
+    return {qint64(volume.f_frsize), qint64(volume.f_bavail * volume.f_frsize)};
+}
+
+class Unpacking : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (geteuid() != 0)
+            GTEST_SKIP() << "Only root can mount a volume and make folders that belong to other users";
+        ASSERT_TRUE(m_root.isValid());
+        ASSERT_TRUE(QDir().mkpath(themes()));
+    }
+
+    void TearDown() override
+    {
+        if (m_mounted)
+            umount2(qPrintable(themes()), MNT_DETACH);
+    }
+
+    /// A volume of 64 MiB, which only this process sees.
+    void mountSmallVolume()
+    {
+        ASSERT_EQ(unshare(CLONE_NEWNS), 0);
+        ASSERT_EQ(mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
+        ASSERT_EQ(mount("ombrelin-test", qPrintable(themes()), "tmpfs", 0, "size=64m"), 0);
+        m_mounted = true;
+    }
+
+    QString themes() const { return m_root.filePath("themes"); }
+    QString archive(const QString& entries) const { return zipOf(m_root.path(), entries); }
+
+    /// Puts an earlier copy of the theme "T" in place.
+    void installEarlier() const
+    {
+        QDir(themes() + "/T").removeRecursively();
+        QDir().mkpath(themes() + "/T");
+        QFile earlier(themes() + "/T/earlier");
+        EXPECT_TRUE(earlier.open(QIODevice::WriteOnly));
+    }
+
+private:
+    QTemporaryDir m_root;
+    bool m_mounted = false;
+};
+
+} // namespace
+
+TEST_F(Unpacking, AnArchiveIsMeasuredByTheBlocksThatItsEntriesTake)
+{
+    mountSmallVolume();
+    const std::pair<const char*, const char*> cases[] = {
+        {"18,000 files of one byte", "[(f'{i}', 1) for i in range(18000)]"},
+        {"20,000 empty folders", "[(f'{i}/', 0) for i in range(20000)] + [('theme.plist', 1)]"},
+        {"9,000 files, each in a folder that only its path names", "[(f'{i}/a', 1) for i in range(9000)]"},
+    };
+    for (const auto& [what, entries] : cases) {
+        installEarlier();
+        EXPECT_EQ(unpack(archive(entries), themes()), noRoom) << what;
+        EXPECT_EQ(namesIn(themes()), "T") << what;
+        EXPECT_EQ(namesIn(themes() + "/T"), "earlier") << what;
+    }
+
+    // Just as many files of one byte as leave the room that must stay free, besides the theme's folder and the one
+    // in which it is unpacked; and one more.
+    installEarlier();
+    const Room room = roomOn(themes());
+    const qint64 fitting = (room.available - keptFree) / room.block - 2;
+    ASSERT_GT(fitting, 1000);
+    const QString files = "[(f'{i}', 1) for i in range(%1)]";
+    EXPECT_EQ(unpack(archive(files.arg(fitting + 1)), themes()), noRoom);
+    EXPECT_EQ(namesIn(themes() + "/T"), "earlier");
+    EXPECT_EQ(unpack(archive(files.arg(fitting)), themes()), "");
+    EXPECT_EQ(QDir(themes() + "/T").entryList(QDir::Files).size(), fitting);
+    EXPECT_GE(roomOn(themes()).available, keptFree);
+}
+
+TEST_F(Unpacking, AnInstallLeavesTheFoldersOfAnotherUserAlone)
+{
+    constexpr uid_t other = 1234;
+    const std::pair<QString, uid_t> leftovers[] = {{".ombrelin-unpacking-AbCdEf", other},
+                                                   {".ombrelin-unpacking-GhIjKl", geteuid()}};
+    for (const auto& [name, owner] : leftovers) {
+        const QString folder = themes() + '/' + name;
+        ASSERT_TRUE(QDir().mkpath(folder + "/new"));
+        ASSERT_EQ(chown(qPrintable(folder + "/new"), owner, owner), 0);
+        ASSERT_EQ(chown(qPrintable(folder), owner, owner), 0);
+        const QString twoDaysAgo = '@' + QString::number(QDateTime::currentSecsSinceEpoch() - 48 * 3600);
+        ASSERT_TRUE(runProcess("touch", {"-m", "-d", twoDaysAgo, folder}).succeeded());
+    }
+    EXPECT_EQ(unpack(archive("[('theme.plist', 1)]"), themes()), "");
+    EXPECT_EQ(namesIn(themes()), ".ombrelin-unpacking-AbCdEf T");
+}
