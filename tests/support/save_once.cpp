@@ -20,8 +20,10 @@ int saveOnce(int argc, char** argv)
     const QStringList arguments = QCoreApplication::arguments();
     folders::setExecutableFolder(arguments.at(4));
     const auto [file, workingCopy] = ConfigFile::open(arguments.at(2));
-    if (!workingCopy || file.prefs->isDamaged())
+    if (!workingCopy || file.prefs->isDamaged()) {
+        std::fputs(qPrintable(workingCopy ? file.prefs->errorMessage() : workingCopy.message()), stderr);
         return 2;
+    }
     file.prefs->root().SetString("Note", arguments.at(3));
     const ConfigFile copy = file.copy();
     const Status saved = copy.save();
