@@ -7,6 +7,7 @@
 
 #include <optional>
 
+#include <paths.h>
 #include <unistd.h>
 
 namespace {
@@ -41,11 +42,24 @@ void folders::setExecutableFolder(const QString& folder)
 
 QString folders::temporary(const QString& name)
 {
+    const Result<QString> folder = temporaryFolder();
+    return folder ? QDir(*folder).filePath(name) : QString();
+}
+
+Result<QString> folders::temporaryFolder()
+{
     static std::optional<QTemporaryDir> folder;
     // A cleaner may remove it during a long run, and then anyone could take its name.
-    if (!folder || QFileInfo(folder->path()).ownerId() != geteuid())
-        folder.emplace(QDir::temp().filePath("ombrelin-XXXXXX"));
-    return folder->filePath(name);
+    if (folder && folder->isValid() && QFileInfo(folder->path()).ownerId() == geteuid())
+        return folder->path();
+    // Qt gives no path for a TMPDIR that names no folder, and the folder would then be made in the current one.
+    QString parent = QDir::tempPath();
+    if (parent.isEmpty())
+        parent = QDir::cleanPath(_PATH_TMP);
+    folder.emplace(QDir(parent).filePath("ombrelin-XXXXXX"));
+    if (!folder->isValid())
+        return Failure{"No folder can be made in the temporary folder " + parent + ": " + folder->errorString()};
+    return folder->path();
 }
 
 QString folders::preferences(const QString& name)

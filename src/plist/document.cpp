@@ -9,6 +9,7 @@
 #include "plist/xml_scanner.h"
 #include "plist/xml_writer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -35,15 +36,28 @@ bool isBinaryPlist(const QByteArray& content)
     return content.left(6).toLower() == "bplist";
 }
 
-Result<QByteArray> convert(const QByteArray& content, PlistFormat format, const QString& workingCopy)
+// The converter reads a file, so a binary document passes through a working copy in the temporary folder. Where
+// that cannot be written, the fault is the folder's and says nothing of the document.
+Result<QString> putWorkingCopy(const QString& name, const QByteArray& content)
 {
-    const Status written = writeFileSafely(workingCopy, content);
-    return written ? convertPlist(workingCopy, format) : written.failure();
+    const Result<QString> folder = folders::temporaryFolder();
+    if (!folder)
+        return folder.failure();
+    QString copy = QDir(*folder).filePath(name);
+    if (const Status written = writeFileSafely(copy, content); !written)
+        return Failure{"The temporary folder " + *folder + " cannot hold the working copy: " + written.message()};
+    return copy;
 }
 
-Result<XmlPlist> readBinaryPlist(const QByteArray& content, const QString& workingCopy)
+Result<QByteArray> convert(const QString& name, const QByteArray& content, PlistFormat format)
 {
-    const Result<QByteArray> xml = convert(content, PlistFormat::Xml, workingCopy);
+    const Result<QString> copy = putWorkingCopy(name, content);
+    return copy ? convertPlist(*copy, format) : copy.failure();
+}
+
+Result<XmlPlist> readBinaryPlist(const QString& workingCopy)
+{
+    const Result<QByteArray> xml = convertPlist(workingCopy, PlistFormat::Xml);
     if (!xml)
         return xml.failure();
     Result<XmlPlist> read = readXmlPlist(*xml, LineEnds::Keep);
@@ -118,7 +132,10 @@ Status plist::Load(const QString& file)
     if (!content)
         return Failure{"The file cannot be read: " + content.message()};
     const bool binary = isBinaryPlist(*content);
-    Result<XmlPlist> read = binary ? readBinaryPlist(*content, workingCopy()) : readXmlPlist(*content);
+    const Result<QString> copy = binary ? putWorkingCopy(workingCopyName(), *content) : QString();
+    if (!copy)
+        return copy.failure();
+    Result<XmlPlist> read = binary ? readBinaryPlist(*copy) : readXmlPlist(*content);
     if (!read)
         return Failure{"Not a plist file: " + read.message()};
     m_isBinary = binary;
@@ -133,10 +150,10 @@ void plist::setRoot(std::unique_ptr<plistDict> root)
     m_root->m_document = this;
 }
 
-QString plist::workingCopy() const
+QString plist::workingCopyName() const
 {
     constexpr qsizetype longestStem = 60; // Leaves room within the longest name that a file may have.
-    return folders::temporary(QFileInfo(m_savePath).fileName().left(longestStem) + " temp");
+    return QFileInfo(m_savePath).fileName().left(longestStem) + " temp";
 }
 
 Failure plist::fail(const QString& message)
@@ -165,12 +182,18 @@ Result<QByteArray> plist::encode()
     if (xml == m_converted.xml)
         return m_converted.binary;
     // The converter does not say when it fails, so what it made must read back as this very tree.
-    Result<QByteArray> binary = convert(xml, PlistFormat::Binary, workingCopy());
+    Result<QByteArray> binary = convert(workingCopyName(), xml, PlistFormat::Binary);
     if (!binary)
         return binary;
-    const Result<XmlPlist> again = isBinaryPlist(*binary) ? readBinaryPlist(*binary, workingCopy()) : Failure{};
+    const Failure changed{"the conversion did not keep every value"};
+    if (!isBinaryPlist(*binary))
+        return changed;
+    const Result<QByteArray> back = convert(workingCopyName(), *binary, PlistFormat::Xml);
+    if (!back)
+        return back.failure();
+    const Result<XmlPlist> again = readXmlPlist(*back, LineEnds::Keep);
     if (!again || !again->root->means(*m_root))
-        return Failure{"the conversion did not keep every value"};
+        return changed;
     m_converted = {xml, *binary};
     return binary;
 }
@@ -216,6 +239,6 @@ Status plist::SaveAsInvisible(bool cleanUp)
 
 void plist::Cleanup()
 {
-    if (m_isBinary)
-        QFile::remove(workingCopy());
+    if (const QString copy = m_isBinary ? folders::temporary(workingCopyName()) : QString(); !copy.isEmpty())
+        QFile::remove(copy);
 }

@@ -64,7 +64,7 @@ private:
     Status Load(const QString& file);
     Result<QByteArray> encode();
     Status write(const QString& file);
-    QString workingCopy() const;
+    QString workingCopyName() const;
     void setRoot(std::unique_ptr<plistDict> root);
     Failure fail(const QString& message);
     void reportFromNode(bool isError, const QString& message);

@@ -12,6 +12,8 @@ namespace {
 
 Status writeWorkingCopy(plist& document, bool newFile)
 {
+    if (const Result<QString> folder = folders::temporaryFolder(); !folder)
+        return folder.failure();
     // The copy made at opening has the mode of its read-only original.
     QFile::remove(workingCopyPath(newFile));
     return document.saveCopy(workingCopyPath(newFile));
@@ -26,8 +28,9 @@ QString workingCopyPath(bool newFile)
 
 void removeWorkingCopies()
 {
-    QFile::remove(workingCopyPath(true));
-    QFile::remove(workingCopyPath(false));
+    for (const bool newFile : {true, false})
+        if (const QString copy = workingCopyPath(newFile); !copy.isEmpty())
+            QFile::remove(copy);
 }
 
 Status Save_DirProt(plist& document, const QString& target, bool newFile)

@@ -7,6 +7,6 @@
 constexpr auto saveOnceOption = "--save-once";
 
 /// Opens `file` as the editor does, sets its root key "Note" to `note`, saves it by the route that the file's place
-/// allows, with the scripts of the test's bundle, and ends. A failed save says why on its standard error.
+/// allows, with the scripts of the test's bundle, and ends. A failed open or save says why on its standard error.
 QStringList saveOnceCommand(const QString& file, const QString& note);
 int saveOnce(int argc, char** argv);
