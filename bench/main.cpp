@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QProcess>
 
+#include <chrono>
 #include <map>
 
 #include <benchmark/benchmark.h>
@@ -43,17 +44,42 @@ QString configurationFile(int patches)
     return file;
 }
 
+void readWalkWriteOnce(const QByteArray& xml)
+{
+    const Result<XmlPlist> read = readXmlPlist(xml);
+    plistDict& array = *read->root->child("KernelAndKextPatches")->child("KextsToPatch");
+    for (int number = 0; number < array.count(); ++number)
+        benchmark::DoNotOptimize(array.index(number));
+    benchmark::DoNotOptimize(writeXmlPlist(read->headers, *read->root));
+}
+
 void readWalkWrite(benchmark::State& state)
 {
     const QByteArray xml = configuration(int(state.range()));
-    for ([[maybe_unused]] auto round : state) {
-        const Result<XmlPlist> read = readXmlPlist(xml);
-        plistDict& array = *read->root->child("KernelAndKextPatches")->child("KextsToPatch");
-        for (int number = 0; number < array.count(); ++number)
-            benchmark::DoNotOptimize(array.index(number));
-        benchmark::DoNotOptimize(writeXmlPlist(read->headers, *read->root));
-    }
+    for ([[maybe_unused]] auto round : state)
+        readWalkWriteOnce(xml);
     state.counters["file"] = double(xml.size());
+}
+
+/// The cost of ten times the patches against that of 5,000. The two take turns, so that both meet the same load of
+/// the machine, and each begins in the caches that the other left.
+void growth(benchmark::State& state)
+{
+    const QByteArray small = configuration(5'000);
+    const QByteArray large = configuration(50'000);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration smallTime{};
+    Clock::duration largeTime{};
+    for ([[maybe_unused]] auto round : state) {
+        const auto start = Clock::now();
+        readWalkWriteOnce(small);
+        const auto middle = Clock::now();
+        readWalkWriteOnce(large);
+        smallTime += middle - start;
+        largeTime += Clock::now() - middle;
+    }
+    state.counters["ratio"] = double(largeTime.count()) / double(smallTime.count());
+    state.counters["file"] = double(large.size());
 }
 
 void libplistReadWrite(benchmark::State& state)
@@ -116,7 +142,8 @@ void startToPaint(benchmark::State& state, const char* program)
     }
 }
 
-BENCHMARK(readWalkWrite)->Arg(5'000)->Arg(50'000);
+BENCHMARK(readWalkWrite)->Arg(5'000);
+BENCHMARK(growth);
 BENCHMARK(libplistReadWrite)->Arg(5'000);
 BENCHMARK(openAndSave)->Arg(500)->Arg(5'000);
 BENCHMARK_CAPTURE(startToPaint, bare, "bench_bare_window")->UseManualTime();
@@ -194,7 +221,10 @@ int main(int argc, char** argv)
     int count = arguments.size();
     benchmark::Initialize(&count, arguments.data());
     Medians medians;
-    benchmark::RunSpecifiedBenchmarks(&medians);
+    // The file's own benchmarks run first: a window leaves the heap and the caches changed, and slows by turns the
+    // small file or the large one.
+    benchmark::RunSpecifiedBenchmarks(&medians, "readWalkWrite|growth|libplistReadWrite");
+    benchmark::RunSpecifiedBenchmarks(&medians, "openAndSave|startToPaint");
 
     const double peak = Subject("bench_load_and_save", {configurationFile(50'000)}).nextFigure();
     Subject idle("bench_editor_window");
@@ -203,9 +233,8 @@ int main(int argc, char** argv)
     std::puts("");
     print("Read and write 5,000 patches, against libplist",
           medians.time("readWalkWrite 5000") / medians.time("libplistReadWrite 5000"), 1);
-    print("The same with ten times the patches",
-          medians.time("readWalkWrite 50000") / medians.time("readWalkWrite 5000"), 12);
-    print("Peak memory for those, against the file's size", peak / medians.counter("readWalkWrite 50000", "file"), 10);
+    print("The same with ten times the patches", medians.counter("growth ", "ratio"), 12);
+    print("Peak memory for those, against the file's size", peak / medians.counter("growth ", "file"), 10);
     print("Open and save 5,000 patches in the window, against 500",
           medians.time("openAndSave 5000") / medians.time("openAndSave 500"), 12);
     print("Start to painted window, against the same window in plain Qt",
