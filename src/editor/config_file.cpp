@@ -1,5 +1,6 @@
 #include "editor/config_file.h"
 
+#include "platform/folders.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "shell/protected_save.h"
@@ -48,11 +49,14 @@ OpenedConfig ConfigFile::open(const QString& path)
     Status workingCopy;
     QString source = file.pathFile;
     if (!file.mayBeReplaced && QFileInfo(source).isFile()) {
-        const ProcessOutcome copied = runProcess("cp", {"-f", source, workingCopyPath(false)});
-        if (copied.succeeded())
+        if (const Result<QString> folder = folders::temporaryFolder(); !folder) {
+            workingCopy = Failure{"Failed to copy: " + folder.message()};
+        } else if (const ProcessOutcome copied = runProcess("cp", {"-f", source, workingCopyPath(false)});
+                   copied.succeeded()) {
             source = workingCopyPath(false);
-        else
+        } else {
             workingCopy = Failure{"Failed to copy: " + reasonOf(copied)};
+        }
     }
     file.prefs = std::make_unique<plist>(source);
     return {std::move(file), workingCopy};

@@ -36,6 +36,11 @@ bool isBinaryPlist(const QByteArray& content)
     return content.left(6).toLower() == "bplist";
 }
 
+QString workingCopyFailure(const QString& folder)
+{
+    return "The temporary folder " + folder + " cannot hold the working copy: ";
+}
+
 // The converter reads a file, so a binary document passes through a working copy in the temporary folder. Where
 // that cannot be written, the fault is the folder's and says nothing of the document.
 Result<QString> putWorkingCopy(const QString& name, const QByteArray& content)
@@ -45,8 +50,17 @@ Result<QString> putWorkingCopy(const QString& name, const QByteArray& content)
         return folder.failure();
     QString copy = QDir(*folder).filePath(name);
     if (const Status written = writeFileSafely(copy, content); !written)
-        return Failure{"The temporary folder " + *folder + " cannot hold the working copy: " + written.message()};
+        return Failure{workingCopyFailure(*folder) + written.message()};
     return copy;
+}
+
+// The same for the working copies through which a protected folder is written.
+QString writeFailure(const QString& file)
+{
+    const Result<QString> folder = folders::temporaryFolder();
+    if (folder && QFileInfo(file).absolutePath() == QFileInfo(*folder).absoluteFilePath())
+        return workingCopyFailure(*folder);
+    return "Could not open file for saving: ";
 }
 
 Result<QByteArray> convert(const QString& name, const QByteArray& content, PlistFormat format)
@@ -206,7 +220,7 @@ Status plist::write(const QString& file)
                                 : "Could not write the document as XML: ") +
                     content.message());
     if (const Status written = writeFileSafely(file, *content, m_isBinary ? padBinaryPlist : padWithBlanks); !written)
-        return fail("Could not open file for saving: " + written.message());
+        return fail(writeFailure(file) + written.message());
     return {};
 }
 

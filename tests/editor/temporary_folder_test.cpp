@@ -78,3 +78,18 @@ TEST_F(TemporaryFolder, ThatCannotHoldTheWorkingCopyIsNamedWithTheSystemsCause)
         QFile::setPermissions(temporary, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 }
+
+TEST_F(TemporaryFolder, ThatCannotBeMadeIsNamedWhenAProtectedFileIsOpened)
+{
+    const QString file = put("EFI/config.plist", xmlPlist(original));
+    protect(path("EFI"));
+    const QString temporary = path("tmp");
+    QDir().mkpath(temporary);
+    protect(temporary);
+    const ProcessOutcome opened =
+        runProcess("env", QStringList{"TMPDIR=" + temporary} + saveOnceCommand(file, "saved"));
+    EXPECT_EQ(opened.exitCode, 2);
+    EXPECT_EQ(opened.errors,
+              "Failed to copy: No folder can be made in the temporary folder " + temporary + ": Permission denied");
+    EXPECT_EQ(stored(file), value(original));
+}
