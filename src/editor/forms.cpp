@@ -159,9 +159,15 @@ bool forms::Event_CancelClose()
     return answer == MessageDialog::Cancel;
 }
 
+void forms::closeWithoutAsking()
+{
+    m_asksBeforeClosing = false;
+    close();
+}
+
 void forms::closeEvent(QCloseEvent* event)
 {
-    if (Event_CancelClose())
+    if (m_asksBeforeClosing && Event_CancelClose())
         return event->ignore();
     removeWorkingCopies();
     m_app.finestra = App::WindowNone;
