@@ -366,6 +366,28 @@ TEST_F(EveryKey, ARefusalNamesEveryNumberFieldAndWritesWhatCannotBeSeenByItsCode
     EXPECT_THAT(message, testing::Not(Says("more")));
 }
 
+TEST_F(EveryKey, RefusalsBeyondWhatTheBoxShowsAreNamedInItsDetails)
+{
+    Values values = baseline();
+    for (const Key& key : integers)
+        values[key.path] = "7";
+    const QString file = openConfig(literalOf(values));
+    const QString before = stored(file);
+    const QList<Key> refused = integers + texts.mid(0, 8);
+    for (const auto& [path, control] : refused) {
+        focus(control);
+        QGuiApplication::clipboard()->setText("1\a" + control);
+        press("Ctrl+A Ctrl+V");
+    }
+    command("SaveItem");
+    EXPECT_EQ(stored(file), before);
+    const QString message = said();
+    const QString details = message.section("And 1 more, named under Show Details.", 1);
+    EXPECT_EQ(details.count('\n'), refused.size() - 1) << message.toStdString();
+    for (const auto& [path, control] : refused)
+        EXPECT_THAT(details, Says('(' + path.section('/', -1) + "): ")) << path.toStdString();
+}
+
 TEST_F(EveryKey, AValueOfAnyTypeSurvivesASaveWithoutEdits)
 {
     QStringList paths = lists + QStringList{"ACPI/GenerateIvyStates", "GUI/FastBoot", "SystemParameters/boot-args",
