@@ -71,7 +71,7 @@ void Application::Event_Open()
 {
     showEditor();
     if (const plist& prefs = m_app.prefs; prefs.couldNotBeRead())
-        MsgBox(m_editor, "The preferences could not be read, and are left as they are.",
+        MsgBox(m_editor, "The preferences in " + prefs.savePath() + " could not be read, and are left as they are.",
                prefs.errorMessage() + "\nWhat you change in them now is not kept.");
     if (!m_app.checksForUpdatesAtStartup() || settings::updateUrl().isEmpty())
         return;

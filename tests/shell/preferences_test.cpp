@@ -66,7 +66,7 @@ TEST_F(Preferences, ThatCouldNotBeReadAreToldOnceAndLeftAsTheyAre)
         put(file(), content);
         block(true);
         start();
-        EXPECT_THAT(said(), testing::AllOf(Says("preferences could not be read"), Says(cause)));
+        EXPECT_THAT(said(), testing::AllOf(Says("preferences in " + file() + " could not be read"), Says(cause)));
         EXPECT_TRUE(item("checkupd").isChecked());
         application->openFile(put("config.plist", xmlPlist("{}")));
         command("checkupd");
