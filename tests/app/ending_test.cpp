@@ -51,13 +51,24 @@ TEST_F(Ending, BySignalRemovesTheWorkingFolderAsQuitDoes)
     }
 }
 
-TEST_F(EndingWithoutAsking, DropsWhatIsNotSaved)
+TEST_F(EndingWithoutAsking, DropsWhatIsNotSavedAndClosesAQuestionThatIsUp)
 {
     const QString literal = "{'CPU': {'QPI': 1}}";
-    const QString file = openConfig(literal);
-    type("qpi", "2");
-    application->endWithoutAsking();
-    EXPECT_TRUE(hasFinished);
-    EXPECT_EQ(application->editor(), nullptr);
-    EXPECT_EQ(stored(file), value(literal));
+    const std::function<void()> ways[] = {
+        [&] { application->endWithoutAsking(); },
+        [&] {
+            // While the close prompt is up.
+            QTimer::singleShot(0, application.get(), &Application::endWithoutAsking);
+            command("CloseItem");
+        },
+    };
+    for (const auto& end : ways) {
+        start();
+        const QString file = openConfig(literal);
+        type("qpi", "2");
+        end();
+        EXPECT_TRUE(eventually([this] { return hasFinished; }));
+        EXPECT_EQ(application->editor(), nullptr);
+        EXPECT_EQ(stored(file), value(literal));
+    }
 }
