@@ -1,4 +1,4 @@
-// The program, run as itself, ended from outside as a desktop session or a closed terminal ends it.
+// How the program ends when a desktop session ends or its terminal closes: as Quit does, without asking.
 
 #include "support/program.h"
 
