@@ -18,6 +18,7 @@
 #include "update/update_window.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMenuBar>
 #include <QScopedValueRollback>
 
@@ -69,6 +70,9 @@ Application::~Application()
 void Application::Event_Open()
 {
     showEditor();
+    if (const plist& prefs = m_app.prefs; prefs.couldNotBeRead())
+        MsgBox(m_editor, "The preferences in " + prefs.savePath() + " could not be read, and are left as they are.",
+               prefs.errorMessage() + "\nWhat you change in them now is not kept.");
     if (!m_app.checksForUpdatesAtStartup() || settings::updateUrl().isEmpty())
         return;
     onEvent(m_editor->content, QEvent::Paint, this, [this, painted = false]() mutable {
@@ -205,6 +209,25 @@ void Application::Quit()
         return whenDialogCloses(this, [this] { Quit(); });
     if (const QScopedValueRollback closing(m_isClosingEditor, true); !m_editor || m_editor->close())
         emit finished();
+}
+
+void Application::endWithoutAsking()
+{
+    // What asked the question then goes on as if it was cancelled, and a save that it was to start does not start.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != m_themes) {
+        whenDialogCloses(this, [this] { endWithoutAsking(); });
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        return;
+    }
+    {
+        const QScopedValueRollback closing(m_isClosingEditor, true);
+        if (m_editor)
+            m_editor->closeWithoutAsking();
+    }
+    emit finished();
 }
 
 void Application::_themeItem_Action()

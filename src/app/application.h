@@ -42,6 +42,8 @@ public:
     void openFile(const QString& file);
     /// Through the close prompt, which may keep the program running.
     void Quit();
+    /// As Quit, but what is not saved is dropped, and a question that is up is closed as Escape would close it.
+    void endWithoutAsking();
 
 signals:
     /// The program should end.

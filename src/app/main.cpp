@@ -1,4 +1,5 @@
 #include "app/application.h"
+#include "app/ending_signals.h"
 
 #include <QApplication>
 
@@ -6,8 +7,11 @@ int main(int argc, char** argv)
 {
     QApplication qt(argc, argv);
     Application::prepareProcess();
+    // Before anything is made that the end must remove; a signal waits in it until the loop runs.
+    const EndingSignals endingSignals;
     Application application;
     QObject::connect(&application, &Application::finished, &qt, [] { QApplication::exit(0); });
+    QObject::connect(&endingSignals, &EndingSignals::received, &application, &Application::endWithoutAsking);
     application.Event_Open();
     return QApplication::exec();
 }

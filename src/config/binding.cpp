@@ -27,16 +27,21 @@ Rule textRule(Control* control)
             [control](const QString& shown) { control->setText(shown); }, &plistValue::text, unlessEmpty(stringValue)};
 }
 
-QString decimalText(const plistValue& stored)
+// A stored integer as the file holds it, whatever its spelling. A number beyond what any integer holds is shown as
+// it stands, so that nobody takes it for another.
+QString integerText(const plistValue& stored)
 {
-    return QString::number(stored.toInteger());
+    if (stored.type() == ValueType::Date)
+        return QString::number(stored.toInteger());
+    const std::optional<WholeNumber> number = wholeNumber(stored.text());
+    return number ? decimalText(*number) : stored.text().trimmed();
 }
 
 // `storedAs` gives what stands in the file for a row. A value that no row stands for shows as the empty first row.
 Binding menuBinding(const QString& key, QComboBox* menu, ValueType type, const std::function<QString(int)>& storedAs)
 {
     const auto shownFor = [=](const plistValue& stored) {
-        const QString wanted = type == ValueType::Integer ? decimalText(stored) : stored.text();
+        const QString wanted = type == ValueType::Integer ? integerText(stored) : stored.text();
         for (int row = 1; row < menu->count(); ++row)
             if (sameText(storedAs(row), wanted))
                 return menu->itemText(row);
@@ -165,7 +170,7 @@ Binding text(const QString& key, ComboBox* combo)
 Binding integer(const QString& key, TextField* field)
 {
     Rule rule = textRule(field);
-    rule.shownFor = decimalText;
+    rule.shownFor = integerText;
     rule.valueFor = unlessEmpty(integerValue);
     return byRule(key, rule);
 }
@@ -173,7 +178,7 @@ Binding integer(const QString& key, TextField* field)
 Binding nonZeroInteger(const QString& key, TextField* field)
 {
     Rule rule = textRule(field);
-    rule.shownFor = decimalText;
+    rule.shownFor = integerText;
     rule.valueFor = [](const QString& shown) { return unlessEmpty(integerValue)(shown == "0" ? QString() : shown); };
     return byRule(key, rule);
 }

@@ -10,6 +10,7 @@ MessageDialog::Answer MessageDialog::ShowModal(QWidget* parent) const
     // On the heap, since the parent may go while the box is up and would take it along.
     const QPointer box(new QMessageBox(icon, QApplication::applicationName(), message, {}, parent));
     box->setInformativeText(explanation);
+    box->setDetailedText(details);
     // Messages quote file names and what servers say.
     for (QLabel* label : box->findChildren<QLabel*>())
         label->setTextFormat(Qt::PlainText);
@@ -31,7 +32,7 @@ MessageDialog::Answer MessageDialog::ShowModal(QWidget* parent) const
     return answer;
 }
 
-void MsgBox(QWidget* parent, const QString& message, const QString& explanation)
+void MsgBox(QWidget* parent, const QString& message, const QString& explanation, const QString& details)
 {
-    MessageDialog{.message = message, .explanation = explanation, .action = "OK"}.ShowModal(parent);
+    MessageDialog{.message = message, .explanation = explanation, .details = details, .action = "OK"}.ShowModal(parent);
 }

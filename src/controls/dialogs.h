@@ -11,6 +11,8 @@ struct MessageDialog {
     QMessageBox::Icon icon = QMessageBox::Warning;
     QString message;
     QString explanation;
+    /// Shown on request, below the rest, where it may scroll.
+    QString details;
     QString action;
     QString alternate;
     QString cancel;
@@ -22,4 +24,4 @@ struct MessageDialog {
 };
 
 /// A modal notice with one button.
-void MsgBox(QWidget* parent, const QString& message, const QString& explanation = {});
+void MsgBox(QWidget* parent, const QString& message, const QString& explanation = {}, const QString& details = {});

@@ -20,11 +20,14 @@
 
 namespace {
 
-QString listed(const Problems& problems)
+// Every refusal is named: those that do not fit in the box are under its details, with the others.
+void tellLeftOut(QWidget* window, const Problems& problems)
 {
-    constexpr qsizetype mostLines = 10;
-    const QString more = problems.size() > mostLines ? QString("\nAnd %1 more.").arg(problems.size() - mostLines) : "";
-    return problems.mid(0, mostLines).join('\n') + more;
+    constexpr qsizetype mostLines = 20;
+    const bool fits = problems.size() <= mostLines;
+    const QString more = QString("\nAnd %1 more, named under Show Details.").arg(problems.size() - mostLines);
+    MsgBox(window, "These changes were not saved. Everything else was.",
+           problems.mid(0, mostLines).join('\n') + (fits ? "" : more), fits ? "" : problems.join('\n'));
 }
 
 } // namespace
@@ -136,7 +139,7 @@ bool forms::saveTo(ConfigFile target)
     }
     bind(std::move(target));
     if (!problems.isEmpty())
-        MsgBox(this, "These changes were not saved. Everything else was.", listed(problems));
+        tellLeftOut(this, problems);
     return problems.isEmpty();
 }
 
@@ -156,9 +159,15 @@ bool forms::Event_CancelClose()
     return answer == MessageDialog::Cancel;
 }
 
+void forms::closeWithoutAsking()
+{
+    m_asksBeforeClosing = false;
+    close();
+}
+
 void forms::closeEvent(QCloseEvent* event)
 {
-    if (Event_CancelClose())
+    if (m_asksBeforeClosing && Event_CancelClose())
         return event->ignore();
     removeWorkingCopies();
     m_app.finestra = App::WindowNone;

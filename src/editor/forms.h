@@ -28,6 +28,8 @@ public:
     /// Each tells the user of whatever goes wrong, and is true only if all that the pages show is now in the file.
     bool SaveActions();
     bool SaveAsAction();
+    /// Closes the window at once: what is not saved is dropped.
+    void closeWithoutAsking();
 
 signals:
     /// The window got a document, or another file for it.
@@ -50,4 +52,5 @@ private:
     App& m_app;
     TimeoutControls* m_timeout;
     std::optional<ConfigFile> m_file;
+    bool m_asksBeforeClosing = true;
 };

@@ -1,7 +1,7 @@
 #include "editor/presets.h"
 
+#include "config/conversions.h"
 #include "pages/pages.h"
-#include "plist/value_text.h"
 
 namespace {
 
@@ -23,11 +23,15 @@ void generateivystates_Action(const AcpiPage& page, bool applied)
     }
 }
 
+// Counts in whole numbers of 64 bits, and stops at the ends of their range. A text that is not a whole number is
+// the user's to mend, and stays; an empty one counts as 0.
 void wireDoubleClickArrows(const GuiPage& page)
 {
     TextField* field = page.doubleclick;
-    const auto step = [field](int by) {
-        field->setText(QString::number(leadingNumber(field->text()) + by, 'f', QLocale::FloatingPointShortest));
+    const auto step = [field](qint64 by) {
+        const Result<WholeNumber> number = field->text().isEmpty() ? WholeNumber() : typedWholeNumber(field->text());
+        if (number)
+            field->setText(decimalText(steppedBy(*number, by)));
     };
     QObject::connect(page.UpDownArrows1, &UpDownArrows::Up, field, [step] { step(100); });
     QObject::connect(page.UpDownArrows1, &UpDownArrows::Down, field, [field, step] {

@@ -119,6 +119,8 @@ plist::plist(const QString& file, const QString& fallback) : m_headers(standardH
     } else if (const Status loaded = Load(source); !loaded) {
         fail(loaded.message());
         m_isDamaged = true;
+        // The fallback is only read; the file that saves go to is missing, and free to be made.
+        m_couldNotBeRead = m_couldNotBeRead && source == file;
     }
 }
 
@@ -133,6 +135,7 @@ plist::plist(QString file, const Failure& cause) : m_headers(standardHeaders), m
     setRoot(std::make_unique<plistDict>());
     fail(cause.message);
     m_isDamaged = true;
+    m_couldNotBeRead = true;
 }
 
 std::unique_ptr<plist> plist::unreadable(const QString& file, const Failure& cause)
@@ -143,10 +146,12 @@ std::unique_ptr<plist> plist::unreadable(const QString& file, const Failure& cau
 Status plist::Load(const QString& file)
 {
     const Result<QByteArray> content = readFile(file);
+    m_couldNotBeRead = !content;
     if (!content)
         return Failure{"The file cannot be read: " + content.message()};
     const bool binary = isBinaryPlist(*content);
     const Result<QString> copy = binary ? putWorkingCopy(workingCopyName(), *content) : QString();
+    m_couldNotBeRead = !copy;
     if (!copy)
         return copy.failure();
     Result<XmlPlist> read = binary ? readBinaryPlist(*copy) : readXmlPlist(*content);
@@ -239,6 +244,8 @@ Status plist::Save(bool cleanUp)
 
 Status plist::Save_Config(bool cleanUp)
 {
+    if (m_couldNotBeRead)
+        return Failure{m_savePath + " could not be read, and is left as it is: " + m_errorMessage};
     m_isDamaged = false;
     return Save(cleanUp);
 }

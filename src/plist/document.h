@@ -31,11 +31,14 @@ public:
     const QString& errorMessage() const { return m_errorMessage; }
     /// The file is there but did not load. The tree is then empty, and Save refuses to put it in the file's place.
     bool isDamaged() const { return m_isDamaged; }
+    /// It did not load for a cause other than what it holds: its rights, the disk, the temporary folder. Not even
+    /// Save_Config puts anything in its place.
+    bool couldNotBeRead() const { return m_couldNotBeRead; }
     /// When set, it is handed each error that a node reports.
     std::function<void(const QString&)> debug;
 
     Status Save(bool cleanUp = false);
-    /// For the program's own preferences: as Save, but a damaged file is replaced.
+    /// For the program's own preferences: as Save, but a damaged file is replaced. One that could not be read is not.
     Status Save_Config(bool cleanUp = false);
     /// Writes what Save would write, but to `file`.
     Status saveCopy(const QString& file);
@@ -83,5 +86,6 @@ private:
     QString m_lastSearch;
     bool m_error = false;
     bool m_isDamaged = false;
+    bool m_couldNotBeRead = false;
     bool m_isBinary = false;
 };

@@ -1,5 +1,8 @@
 #include "support/program.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 namespace {
 
 struct Key {
@@ -202,6 +205,11 @@ QList<Change> fields()
 
 using EveryKey = Program;
 
+QString character(char32_t code)
+{
+    return QStringView(QChar::fromUcs4(code)).toString();
+}
+
 } // namespace
 
 TEST_F(EveryKey, FieldsAndMenusShowAndSaveTheirOwnValue)
@@ -272,6 +280,112 @@ TEST_F(EveryKey, NumberFieldsRefuseWhatIsNotAWholeNumber)
         EXPECT_EQ(stored(file), before) << path.toStdString();
         type(control, "7");
     }
+}
+
+TEST_F(EveryKey, NumberFieldsShowAndTakeEveryIntegerThatAFileCanHold)
+{
+    // What the file holds, in an XML file and in a binary one, and what each field shows of it.
+    const std::pair<QString, QString> held[] = {
+        {"2**64 - 1", "18446744073709551615"},
+        {"2**63", "9223372036854775808"},
+        {"-2**63", "-9223372036854775808"},
+    };
+    for (const auto& [literal, number] : held) {
+        for (const bool isBinary : {false, true}) {
+            Values values = baseline();
+            for (const Key& key : integers)
+                values[key.path] = literal;
+            const QString file = put("config.plist", (isBinary ? binaryPlist : xmlPlist)(literalOf(values)));
+            open(file);
+            for (const Key& key : integers)
+                EXPECT_EQ(shown(key.control), number) << key.path.toStdString() << " " << literal.toStdString();
+            const QString before = stored(file);
+            EXPECT_EQ(saved(), before) << literal.toStdString();
+            EXPECT_EQ(contentOf(file).startsWith("bplist"), isBinary);
+        }
+    }
+
+    // What is typed into every field, and what the save stores, or the end of the line that names the field.
+    const std::pair<QString, QString> typed[] = {
+        {"18446744073709551615", "18446744073709551615"},
+        {"0xFFFFFFFFFFFFFFFF", "18446744073709551615"},
+        {"0x8000000000000000", "9223372036854775808"},
+        {"-0x8000000000000000", "-9223372036854775808"},
+        {"18446744073709551616", R"("18446744073709551616" is beyond the 64 bits of an integer.)"},
+        {"-9223372036854775809", R"("-9223372036854775809" is beyond the 64 bits of an integer.)"},
+    };
+    for (const auto& [text, outcome] : typed) {
+        SCOPED_TRACE(text.toStdString());
+        Values values = baseline();
+        for (const Key& key : integers)
+            values[key.path] = "7";
+        const QString file = openConfig(literalOf(values));
+        for (const Key& key : integers)
+            type(key.control, text);
+        const bool isRefused = outcome.contains(' ');
+        for (const Key& key : integers)
+            values[key.path] = isRefused ? "7" : outcome;
+        EXPECT_EQ(saved(), value(literalOf(values)));
+        const QString message = said();
+        for (const Key& key : integers) {
+            if (isRefused) {
+                EXPECT_THAT(message, Says('(' + key.path.section('/', -1) + "): " + outcome)) << key.path.toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(EveryKey, ARefusalNamesEveryNumberFieldAndWritesWhatCannotBeSeenByItsCode)
+{
+    // What a number copied from a web page or a document may carry: a character that shows nothing, turns the rest
+    // of the line around, or is a control character. One for each field, pasted between two digits.
+    const char32_t unseen[] = {0x200B, 0xFEFF, 0x200E, 0x200F, 0x00AD, 0x2060, 0x202E,
+                               0x2066, 0x061C, 0x200D, 0x0007, 0x009F, 0xE0001};
+    ASSERT_EQ(std::size(unseen), size_t(integers.size()));
+    Values values = baseline();
+    for (const Key& key : integers)
+        values[key.path] = "7";
+    const QString file = openConfig(literalOf(values));
+    const QString before = stored(file);
+    for (qsizetype number = 0; number < integers.size(); ++number) {
+        focus(integers[number].control);
+        QGuiApplication::clipboard()->setText('1' + character(unseen[number]) + '2');
+        press("Ctrl+A Ctrl+V");
+    }
+    command("SaveItem");
+    EXPECT_EQ(stored(file), before);
+    EXPECT_TRUE(edited());
+    const QString message = said();
+    for (qsizetype number = 0; number < integers.size(); ++number) {
+        const QString code = QString::number(uint(unseen[number]), 16).toUpper().rightJustified(4, '0');
+        EXPECT_THAT(message, Says('(' + integers[number].path.section('/', -1) + R"(): "1<U+)" + code +
+                                  R"(>2" is not a whole number.)"))
+            << integers[number].path.toStdString();
+        EXPECT_THAT(message, testing::Not(Says(character(unseen[number]))));
+    }
+    EXPECT_THAT(message, testing::Not(Says("more")));
+}
+
+TEST_F(EveryKey, RefusalsBeyondWhatTheBoxShowsAreNamedInItsDetails)
+{
+    Values values = baseline();
+    for (const Key& key : integers)
+        values[key.path] = "7";
+    const QString file = openConfig(literalOf(values));
+    const QString before = stored(file);
+    const QList<Key> refused = integers + texts.mid(0, 8);
+    for (const auto& [path, control] : refused) {
+        focus(control);
+        QGuiApplication::clipboard()->setText("1\a" + control);
+        press("Ctrl+A Ctrl+V");
+    }
+    command("SaveItem");
+    EXPECT_EQ(stored(file), before);
+    const QString message = said();
+    const QString details = message.section("And 1 more, named under Show Details.", 1);
+    EXPECT_EQ(details.count('\n'), refused.size() - 1) << message.toStdString();
+    for (const auto& [path, control] : refused)
+        EXPECT_THAT(details, Says('(' + path.section('/', -1) + "): ")) << path.toStdString();
 }
 
 TEST_F(EveryKey, AValueOfAnyTypeSurvivesASaveWithoutEdits)

@@ -239,9 +239,22 @@ TEST_F(Editing, TheMemoryTableKeepsTheSlotCount)
 TEST_F(Editing, TheArrowsStepWithinTheirBounds)
 {
     const std::array<const char*, 5> cases[] = {
-        {"UpDownArrows2", "slotcount", "", "1", "0"},          {"UpDownArrows2", "slotcount", "30", "24", "29"},
-        {"UpDownArrows1", "doubleclick", "", "100", ""},       {"UpDownArrows1", "doubleclick", "0", "100", "0"},
+        {"UpDownArrows2", "slotcount", "", "1", "0"},
+        {"UpDownArrows2", "slotcount", "30", "24", "29"},
+        {"UpDownArrows1", "doubleclick", "", "100", ""},
+        {"UpDownArrows1", "doubleclick", "0", "100", "0"},
         {"UpDownArrows1", "doubleclick", "500", "600", "400"},
+        {"UpDownArrows1", "doubleclick", "50", "150", "-50"},
+        {"UpDownArrows1", "doubleclick", "-50", "50", "-50"},
+        {"UpDownArrows1", "doubleclick", "0x10", "116", "-84"},
+        // Counted in integers, and stopped at the ends of their range.
+        {"UpDownArrows1", "doubleclick", "9007199254740993", "9007199254741093", "9007199254740893"},
+        {"UpDownArrows1", "doubleclick", "9223372036854775807", "9223372036854775907", "9223372036854775707"},
+        {"UpDownArrows1", "doubleclick", "18446744073709551600", "18446744073709551615", "18446744073709551500"},
+        // A text that is not a whole number is left for the user to mend.
+        {"UpDownArrows1", "doubleclick", "1e3", "1e3", "1e3"},
+        {"UpDownArrows1", "doubleclick", "12.5", "12.5", "12.5"},
+        {"UpDownArrows1", "doubleclick", "18446744073709551616", "18446744073709551616", "18446744073709551616"},
     };
     for (const auto& [arrows, field, text, up, down] : cases) {
         for (const auto& [at, expected] : {std::pair(upArrow, up), std::pair(downArrow, down)}) {

@@ -2,6 +2,8 @@
 #include "platform/process.h"
 #include "support/program.h"
 
+#include <QDir>
+
 namespace {
 
 class Preferences : public Program {
@@ -35,6 +37,43 @@ TEST_F(Preferences, TheToggleReplacesADamagedFileAndReportsAFailure)
     protect(file());
     command("checkupd");
     EXPECT_THAT(said(), Says("not saved"));
+}
+
+TEST_F(Preferences, ThatCouldNotBeReadAreToldOnceAndLeftAsTheyAre)
+{
+    const QByteArray content = binaryPlist("{'CheckUpdateStartup': False, 'recent': ['/a'], 'Other': 1}");
+    const QString temporary = path("tmp");
+    QDir().mkpath(temporary);
+    protect(temporary);
+    const QByteArray earlierFolder = qgetenv("TMPDIR");
+    const Result<QString> workingFolder = folders::temporaryFolder();
+    ASSERT_TRUE(workingFolder);
+    const auto everything = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+
+    // How the file is kept from being read, and what the message names as the cause.
+    const std::pair<std::function<void(bool)>, QString> cases[] = {
+        {[&](bool unusable) {
+             // The working folder that exists already, and any that would be made instead.
+             QFile::setPermissions(*workingFolder, unusable ? QFile::ReadOwner | QFile::ExeOwner : everything);
+             qputenv("TMPDIR", unusable ? QFile::encodeName(temporary) : earlierFolder);
+         },
+         "temporary folder"},
+        {[&](bool unusable) { QFile::setPermissions(file(), unusable ? QFile::Permissions() : everything); },
+         "Permission denied"},
+    };
+    for (const auto& [block, cause] : cases) {
+        SCOPED_TRACE(cause.toStdString());
+        put(file(), content);
+        block(true);
+        start();
+        EXPECT_THAT(said(), testing::AllOf(Says("preferences in " + file() + " could not be read"), Says(cause)));
+        EXPECT_TRUE(item("checkupd").isChecked());
+        application->openFile(put("config.plist", xmlPlist("{}")));
+        command("checkupd");
+        EXPECT_THAT(said(), testing::AllOf(Says("not saved"), Says("could not be read")));
+        block(false);
+        EXPECT_EQ(contentOf(file()), content);
+    }
 }
 
 TEST_F(Preferences, RecentFilesAreTheTenNewestByTheirRealPaths)

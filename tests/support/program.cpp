@@ -55,7 +55,7 @@ void Program::answerDialog()
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         const QList<QAbstractButton*> buttons = box->buttons();
         if (buttons.size() == 1 || m_answers.isEmpty()) {
-            m_said << (box->text() + ' ' + box->informativeText()).trimmed();
+            m_said << (box->text() + ' ' + box->informativeText() + ' ' + box->detailedText()).trimmed();
             box->close();
             return;
         }
