@@ -116,11 +116,16 @@ TEST_F(Unpacking, AnArchiveIsMeasuredByTheBlocksThatItsEntriesTake)
         EXPECT_EQ(namesIn(themes() + "/T"), "earlier") << what;
     }
 
-    // Just as many files of one byte as leave the room that must stay free, besides the theme's folder and the one
-    // in which it is unpacked; and one more.
+    // Just as many files of one byte as leave the room that must stay free, besides the theme's folder, which each
+    // name takes 64 bytes of twice over, and the one in which it is unpacked with the file that names the theme; and
+    // one more.
     installEarlier();
     const Room room = roomOn(themes());
-    const qint64 fitting = (room.available - keptFree) / room.block - 2;
+    const qint64 blocks = (room.available - keptFree) / room.block - 2;
+    const qint64 namesPerBlock = room.block / 128;
+    qint64 fitting = blocks * namesPerBlock / (namesPerBlock + 1) - 2;
+    while (fitting + 1 + (fitting + namesPerBlock) / namesPerBlock <= blocks)
+        ++fitting;
     ASSERT_GT(fitting, 1000);
     const QString files = "[(f'{i}', 1) for i in range(%1)]";
     EXPECT_EQ(unpack(archive(files.arg(fitting + 1)), themes()), noRoom);

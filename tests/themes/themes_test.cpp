@@ -512,13 +512,13 @@ TEST_F(Unpacking, AnArchiveThatWouldUnpackBeyondItsBoundsIsRefusedBeforeAnything
         put("themes/T/earlier", "");
     };
     installEarlier();
-    // Each file takes whole blocks of the volume, and each folder one: here "icons", the theme's own and the one in
-    // which it is unpacked.
+    // Each file takes whole blocks of the volume, and each folder of a few short names one: here "icons", the theme's
+    // own and the one in which it is unpacked, which holds a file that names the theme.
     constexpr auto blockOf = "import os, sys; print(os.statvfs(sys.argv[1]).f_frsize)";
     const qint64 block = runProcess("python3", {"-Ic", blockOf, path("themes")}).output.trimmed().toLongLong();
     ASSERT_GT(block, 0);
     const auto withFirst = [&](qint64 size) {
-        return QString("[('a', %1), ('icons/b', 128 << 20)]").arg((128 << 20) - 3 * block + size);
+        return QString("[('a', %1), ('icons/b', 128 << 20)]").arg((128 << 20) - 4 * block + size);
     };
     const std::tuple<QString, QString, QString> cases[] = {
         {bomb, path("themes"), tooLarge},
@@ -539,7 +539,7 @@ TEST_F(Unpacking, AnArchiveThatWouldUnpackBeyondItsBoundsIsRefusedBeforeAnything
         if (reason.isEmpty()) {
             EXPECT_EQ(filesBelow(path("themes")), (QStringList{"T/a", "T/icons/b"}));
             EXPECT_EQ(QFileInfo(path("themes/T/a")).size() + QFileInfo(path("themes/T/icons/b")).size(),
-                      (256 << 20) - 3 * block);
+                      (256 << 20) - 4 * block);
         } else {
             EXPECT_EQ(namesIn(path("themes")) + filesBelow(path("themes")), (QStringList{"T", "T/earlier"}));
         }
