@@ -2,6 +2,7 @@
 // mount the volume, in a mount namespace of this process's own, and to make folders that belong to another user.
 
 #include "platform/process.h"
+#include "themes/killed_install.h"
 #include "themes/unpacking.h"
 
 #include <QDateTime>
@@ -71,6 +72,8 @@ protected:
     {
         if (m_mounted)
             umount2(qPrintable(themes()), MNT_DETACH);
+        if (!m_device.isEmpty())
+            runProcess("losetup", {"--detach", m_device});
     }
 
     /// A volume of 64 MiB, which only this process sees.
@@ -82,7 +85,25 @@ protected:
         m_mounted = true;
     }
 
+    /// An exFAT volume of 64 MiB, which only this process and its children see. Like FAT, it cannot exchange two
+    /// folders in one step. The kernel here may lack it, so a program of the system's mounts it.
+    void mountExfat()
+    {
+        const QString image = m_root.filePath("volume.img");
+        ASSERT_TRUE(runProcess("truncate", {"-s", "64M", image}).succeeded());
+        ASSERT_TRUE(runProcess("mkfs.exfat", {image}).succeeded());
+        ASSERT_EQ(unshare(CLONE_NEWNS), 0);
+        ASSERT_EQ(mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
+        const ProcessOutcome device = runProcess("losetup", {"--find", "--show", image});
+        ASSERT_TRUE(device.succeeded()) << device.errors.toStdString();
+        m_device = QString::fromUtf8(device.output.trimmed());
+        const ProcessOutcome mounted = runProcess("mount.exfat-fuse", {m_device, themes()});
+        ASSERT_TRUE(mounted.succeeded()) << mounted.errors.toStdString();
+        m_mounted = true;
+    }
+
     QString themes() const { return m_root.filePath("themes"); }
+    QString file(const QString& name) const { return m_root.filePath(name); }
     QString archive(const QString& entries) const { return zipOf(m_root.path(), entries); }
 
     /// Puts an earlier copy of the theme "T" in place.
@@ -97,6 +118,7 @@ protected:
 private:
     QTemporaryDir m_root;
     bool m_mounted = false;
+    QString m_device;
 };
 
 } // namespace
@@ -150,4 +172,15 @@ TEST_F(Unpacking, AnInstallLeavesTheFoldersOfAnotherUserAlone)
     }
     EXPECT_EQ(unpack(archive("[('theme.plist', 1)]"), themes()), "");
     EXPECT_EQ(namesIn(themes()), ".ombrelin-unpacking-AbCdEf T");
+}
+
+TEST_F(Unpacking, WithoutExchangeAnInstallKilledAtAnyRenameOrRemovalLeavesTheThemeOrPutsItBackAtTheNext)
+{
+    mountExfat();
+    const killed::Outcome outcome =
+        killed::killAtEveryCall(TEST_PROGRAM, killed::zipOf(file("new.zip"), killed::newTheme),
+                                killed::zipOf(file("other.zip"), killed::otherTheme), themes(), file("trace"));
+    // Between moving the earlier copy aside and the new one in, the theme is missing until the next install.
+    EXPECT_GE(outcome.missing, 1);
+    EXPECT_GE(outcome.leftovers, 4);
 }

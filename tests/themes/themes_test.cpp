@@ -2,6 +2,7 @@
 #include "platform/process.h"
 #include "support/http_server.h"
 #include "support/program.h"
+#include "themes/killed_install.h"
 #include "themes/preview.h"
 #include "themes/themes.h"
 #include "themes/unpacking.h"
@@ -573,4 +574,15 @@ TEST_F(Unpacking, AnArchiveThatWouldUnpackBeyondItsBoundsIsRefusedBeforeAnything
         EXPECT_EQ(message.contains(noRoom), beyond > 0) << message.toStdString();
         EXPECT_EQ(namesIn(path("themes")) + filesBelow(path("themes")), (QStringList{"T", "T/earlier"}));
     }
+}
+
+TEST_F(Unpacking, AnInstallKilledAtAnyRenameOrRemovalLeavesTheThemeWholeAndTheNextOneClearsUp)
+{
+    QDir().mkpath(path("themes"));
+    const killed::Outcome outcome = killed::killAtEveryCall(
+        QCoreApplication::applicationFilePath(), killed::zipOf(path("new.zip"), killed::newTheme),
+        killed::zipOf(path("other.zip"), killed::otherTheme), path("themes"), path("trace"));
+    // This volume exchanges the two folders in one step, so no kill leaves the theme missing even for a moment.
+    EXPECT_EQ(outcome.missing, 0);
+    EXPECT_GE(outcome.leftovers, 4);
 }
