@@ -102,6 +102,24 @@ protected:
         m_mounted = true;
     }
 
+    /// An ext4 volume of 4 KiB blocks with `room` bytes free, which only this process sees.
+    void mountExt4(qint64 room)
+    {
+        const QString image = m_root.filePath("volume.img");
+        ASSERT_TRUE(runProcess("truncate", {"-s", QString::number(room + (128 << 20)), image}).succeeded());
+        ASSERT_TRUE(runProcess("mkfs.ext4", {"-q", "-b", "4096", "-m", "0", image}).succeeded());
+        ASSERT_EQ(unshare(CLONE_NEWNS), 0);
+        ASSERT_EQ(mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
+        const ProcessOutcome mounted = runProcess("mount", {"-o", "loop", image, themes()});
+        ASSERT_TRUE(mounted.succeeded()) << mounted.errors.toStdString();
+        m_mounted = true;
+        const QString filler = themes() + "/filler";
+        const qint64 beyond = roomOn(themes()).available - room;
+        ASSERT_GT(beyond, 0);
+        ASSERT_TRUE(runProcess("fallocate", {"-l", QString::number(beyond), filler}).succeeded());
+        ASSERT_EQ(roomOn(themes()).available, room);
+    }
+
     QString themes() const { return m_root.filePath("themes"); }
     QString file(const QString& name) const { return m_root.filePath(name); }
     QString archive(const QString& entries) const { return zipOf(m_root.path(), entries); }
@@ -183,4 +201,51 @@ TEST_F(Unpacking, WithoutExchangeAnInstallKilledAtAnyRenameOrRemovalLeavesTheThe
     // Between moving the earlier copy aside and the new one in, the theme is missing until the next install.
     EXPECT_GE(outcome.missing, 1);
     EXPECT_GE(outcome.leftovers, 4);
+}
+
+TEST_F(Unpacking, WhatNamesTakeIsCountedSoThatTheRoomKeptFreeHolds)
+{
+    // 60,000 files of one byte with names of 240 bytes, in 20 folders; and room for their blocks, one for each
+    // folder, and 17 MiB.
+    const QString entries = "[(f'{i % 20}/{i:0240}', 1) for i in range(60000)]";
+    mountExt4((60000 + 20 + 2) * 4096 + keptFree + (1 << 20));
+    installEarlier();
+    qint64 least = roomOn(themes()).available;
+    const QString message = unpackTheme(archive(entries), themes(), "T", [&](int) {
+                                least = std::min(least, roomOn(themes()).available);
+                            }).message();
+    EXPECT_GE(least, keptFree);
+    EXPECT_GE(roomOn(themes()).available, keptFree);
+    if (message.isEmpty()) {
+        EXPECT_EQ(namesIn(themes()), "T filler lost+found");
+    } else {
+        EXPECT_EQ(message.toStdString(), noRoom);
+        EXPECT_EQ(namesIn(themes()), "T filler lost+found");
+        EXPECT_EQ(namesIn(themes() + "/T"), "earlier");
+    }
+}
+
+TEST_F(Unpacking, AnInstallStopsBeforeAVolumeThatOthersFillFallsBelowTheRoomKeptFree)
+{
+    mountSmallVolume();
+    installEarlier();
+    const QString file = archive("[(f'{i}.png', 512 << 10) for i in range(40)]");
+    qint64 least = roomOn(themes()).available;
+    bool filled = false;
+    const QString message =
+        unpackTheme(file, themes(), "T", [&](int) {
+            if (!filled) {
+                const qint64 beyond = roomOn(themes()).available - keptFree - (4 << 20);
+                filled = runProcess("fallocate", {"-l", QString::number(beyond), themes() + "/filler"}).succeeded();
+            }
+            least = std::min(least, roomOn(themes()).available);
+        }).message();
+    ASSERT_TRUE(filled);
+    EXPECT_THAT(message.toStdString(),
+                testing::MatchesRegex("The archive's entry \"[0-9]+.png\" would leave less than 16 MiB free on "
+                                      "the volume of " +
+                                      themes().toStdString()));
+    EXPECT_GE(least, keptFree);
+    EXPECT_EQ(namesIn(themes()), "T filler");
+    EXPECT_EQ(namesIn(themes() + "/T"), "earlier");
 }

@@ -404,9 +404,17 @@ TEST_F(Unpacking, TheThemeEndsUpInOneFolderOfItsName)
     };
     QDir().mkpath(path("themes"));
     for (const auto& [entries, files] : cases) {
-        EXPECT_EQ(unpackTheme(put("a.zip", zipOf(entries)), path("themes"), "T", [](int) {}).message(), "");
+        // Even files that are all empty advance the progress, to its end.
+        QList<int> progress;
+        EXPECT_EQ(
+            unpackTheme(put("a.zip", zipOf(entries)), path("themes"), "T", [&](int percent) { progress << percent; })
+                .message(),
+            "");
         EXPECT_EQ(filesBelow(path("themes")), files);
         EXPECT_EQ(namesIn(path("themes")), QStringList{"T"});
+        EXPECT_TRUE(!progress.isEmpty() && progress.last() == 100 && std::ranges::is_sorted(progress) &&
+                    progress.first() >= 0)
+            << entries;
     }
 }
 
@@ -585,4 +593,31 @@ TEST_F(Unpacking, AnInstallKilledAtAnyRenameOrRemovalLeavesTheThemeWholeAndTheNe
     // This volume exchanges the two folders in one step, so no kill leaves the theme missing even for a moment.
     EXPECT_EQ(outcome.missing, 0);
     EXPECT_GE(outcome.leftovers, 4);
+}
+
+TEST_F(Unpacking, EachFailureToUnpackNamesTheEntryAndItsCause)
+{
+    const QString themes = path("themes");
+    const QString longName(300, 'n');
+    QString deep;
+    for (int level = 0; level < 10; ++level)
+        deep += QString(399, 'd') + '/';
+    const auto into = [&](const QString& entry) {
+        return "The archive's entry \"theme/" + entry + "\" could not be unpacked into " + themes + ": ";
+    };
+    const std::tuple<QString, rlim_t, QString> cases[] = {
+        {"{'theme/a/': '', 'theme/a': 'x'}", RLIM_INFINITY, into("a") + "a folder of the archive has that name"},
+        {"{'theme/" + longName + "': 'x'}", RLIM_INFINITY, into(longName) + "File name too long"},
+        {"{'theme/" + deep + "f': 'x'}", RLIM_INFINITY, into(deep + "f") + "File name too long"},
+        {"{'theme/a': 'x', 'theme/a/b': 'y'}", RLIM_INFINITY,
+         into("a/b") + "a file of the archive stands where the folder \"a\" should be"},
+        {"{'theme/a': 'x', 'theme/big': 'b' * 5000}", 1000, into("big") + "File too large"},
+    };
+    put("themes/T/earlier", "");
+    for (const auto& [entries, limit, reason] : cases) {
+        const QString file = put("a.zip", zipOf(entries));
+        const FullDisk disk(limit);
+        EXPECT_EQ(unpackTheme(file, themes, "T", [](int) {}).message(), reason);
+        EXPECT_EQ(namesIn(themes) + filesBelow(themes), (QStringList{"T", "T/earlier"}));
+    }
 }
