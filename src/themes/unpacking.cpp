@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QHash>
 #include <QSaveFile>
+#include <QStorageInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -22,6 +23,15 @@ namespace {
 constexpr qint64 largestTheme = 256 << 20;
 // What the boot loader still needs on that partition, for its log and its NVRAM file.
 constexpr qint64 keptFree = 16 << 20;
+
+/// An entry's name, cut short in the middle if it is long, so that the cause after it still shows.
+QString shown(const ZipArchive::Entry& entry)
+{
+    constexpr qsizetype longest = 60;
+    if (entry.name.size() <= longest)
+        return entry.name;
+    return entry.name.first(longest / 2) + QChar(0x2026) + entry.name.last(longest / 2 - 1);
+}
 
 struct Item {
     ZipArchive::Entry entry;
@@ -42,10 +52,10 @@ Result<QList<Item>> itemsOf(const ZipArchive& archive)
         QStringList path = QString(entry.name).replace('\\', '/').split('/', Qt::SkipEmptyParts);
         path.removeAll(".");
         if (entry.kind == ZipArchive::Entry::Special)
-            return Failure{"The archive's entry \"" + entry.name + "\" is a link"};
+            return Failure{"The archive's entry \"" + shown(entry) + "\" is a link"};
         if (path.contains("..") || entry.name.startsWith('/') || entry.name.startsWith('\\') ||
             entry.name.contains(':'))
-            return Failure{"The archive's entry \"" + entry.name + "\" would land outside the theme's folder"};
+            return Failure{"The archive's entry \"" + shown(entry) + "\" would land outside the theme's folder"};
         if (!isLitter(path))
             items.append({entry, path});
     }
@@ -65,6 +75,8 @@ Result<QList<Item>> itemsOf(const ZipArchive& archive)
 struct ThemesVolume {
     QString folder;
     double block = 0;
+    /// Where the volume is mounted, as failures name it.
+    QString mountPoint = QStorageInfo(folder).rootPath();
 
     /// The bytes free for this user, or a negative number if they cannot be read.
     double available() const
@@ -82,15 +94,15 @@ Status checkRoomFor(const ThemesVolume& volume, const Item& item, double bytes)
     const double needed = std::max(1.0, std::ceil(bytes / volume.block)) * volume.block;
     if (volume.available() - needed >= keptFree)
         return {};
-    return Failure{QString("The archive's entry \"%1\" would leave less than %2 MiB free on the volume of %3")
-                       .arg(item.entry.name)
+    return Failure{QString("The archive's entry \"%1\" would leave less than %2 MiB free on %3")
+                       .arg(shown(item.entry))
                        .arg(keptFree >> 20)
-                       .arg(volume.folder)};
+                       .arg(volume.mountPoint)};
 }
 
 Failure unpackingFailure(const Item& item, const ThemesVolume& volume, const QString& cause)
 {
-    return {"The archive's entry \"" + item.entry.name + "\" could not be unpacked into " + volume.folder + ": " +
+    return {"The archive's entry \"" + shown(item.entry) + "\" could not be unpacked onto " + volume.mountPoint + ": " +
             cause};
 }
 
@@ -108,8 +120,7 @@ Status makeFolders(const QString& root, const QStringList& path)
         if (lstat(QFile::encodeName(folder).constData(), &present) != 0)
             return Failure{qt_error_string(errno)};
         if (!S_ISDIR(present.st_mode))
-            return Failure{"a file of the archive stands where the folder \"" + path.mid(0, depth + 1).join('/') +
-                           "\" should be"};
+            return Failure{'"' + path.mid(0, depth + 1).join('/') + "\" is a file of the archive, not a folder"};
     }
     return {};
 }

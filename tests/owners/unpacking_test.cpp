@@ -242,8 +242,7 @@ TEST_F(Unpacking, AnInstallStopsBeforeAVolumeThatOthersFillFallsBelowTheRoomKept
         }).message();
     ASSERT_TRUE(filled);
     EXPECT_THAT(message.toStdString(),
-                testing::MatchesRegex("The archive's entry \"[0-9]+.png\" would leave less than 16 MiB free on "
-                                      "the volume of " +
+                testing::MatchesRegex("The archive's entry \"[0-9]+.png\" would leave less than 16 MiB free on " +
                                       themes().toStdString()));
     EXPECT_GE(least, keptFree);
     EXPECT_EQ(namesIn(themes()), "T filler");

@@ -67,11 +67,11 @@ inline QString stateOf(const QString& theme)
                                     : "none";
 }
 
-inline QStringList entriesOf(const QString& folder)
+inline std::string entriesOf(const QString& folder)
 {
     QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     names.sort();
-    return names;
+    return names.join(' ').toStdString();
 }
 
 inline ProcessOutcome installOnce(const QString& program, const QStringList& strace, const QString& archive,
@@ -99,7 +99,7 @@ inline Outcome killAtEveryCall(const QString& program, const QString& archive, c
     constexpr auto calls = "rename,renameat,renameat2,unlink,unlinkat,rmdir";
     putEarlier(themes);
     EXPECT_TRUE(installOnce(program, {"-o", trace, "-e", QString("trace=") + calls}, archive, themes).succeeded());
-    EXPECT_EQ(stateOf(themes + "/T"), "new");
+    EXPECT_EQ(stateOf(themes + "/T").toStdString(), "new");
     QFile traced(trace);
     EXPECT_TRUE(traced.open(QIODevice::ReadOnly));
     static const QRegularExpression call(R"(^(\d+) +(\w+)\()", QRegularExpression::MultilineOption);
@@ -123,13 +123,13 @@ inline Outcome killAtEveryCall(const QString& program, const QString& archive, c
         outcome.kills += killed.exitCode == -1 ? 1 : 0;
         const QString state = stateOf(themes + "/T");
         outcome.missing += state == "none" ? 1 : 0;
-        outcome.leftovers += entriesOf(themes) != QStringList{"T"} ? 1 : 0;
+        outcome.leftovers += entriesOf(themes) != "T" ? 1 : 0;
 
         EXPECT_EQ(unpackTheme(other, themes, "U", [](int) {}).message(), "") << inject.toStdString();
         const QString recovered = stateOf(themes + "/T");
         EXPECT_TRUE(recovered == "earlier" || recovered == "new")
             << inject.toStdString() << ": " << recovered.toStdString();
-        EXPECT_EQ(entriesOf(themes), (QStringList{"T", "U"})) << inject.toStdString();
+        EXPECT_EQ(entriesOf(themes), "T U") << inject.toStdString();
     }
     return outcome;
 }

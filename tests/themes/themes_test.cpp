@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
+#include <QStorageInfo>
 
 using namespace std::chrono_literals;
 
@@ -168,6 +169,21 @@ TEST_F(Themes, ADownloadThatEndsDuringAQuestionWaitsForItsAnswer)
     EXPECT_FALSE(item("LoadConfigItem").isEnabled());
     question->reject();
     EXPECT_TRUE(statusSays("Applied theme in the directory"));
+}
+
+TEST_F(Themes, TheSheetPutsBackAThemeThatAStoppedInstallHadMovedAside)
+{
+    // As an install that stopped between moving the earlier copy aside and the new one in leaves them.
+    const QString staging = themesFolder + "/.ombrelin-unpacking-AbCdEf";
+    put(staging + "/serves", "Night");
+    put(staging + "/earlier/theme.plist", "mine");
+    put(staging + "/new/theme.plist", "new");
+    put(themesFolder + "/Metal/theme.plist", "");
+    openSheet();
+    choose("temacorrentePop", "Night");
+    EXPECT_EQ(namesIn(path(themesFolder)), (QStringList{"Metal", "Night"}));
+    EXPECT_EQ(filesBelow(path(themesFolder + "/Night")), QStringList{"theme.plist"});
+    EXPECT_EQ(contentOf(path(themesFolder + "/Night/theme.plist")), "mine");
 }
 
 TEST_F(Themes, OneThemesComponentsAreNeverSavedIntoAnother)
@@ -598,22 +614,26 @@ TEST_F(Unpacking, AnInstallKilledAtAnyRenameOrRemovalLeavesTheThemeWholeAndTheNe
 TEST_F(Unpacking, EachFailureToUnpackNamesTheEntryAndItsCause)
 {
     const QString themes = path("themes");
+    put("themes/T/earlier", "");
     const QString longName(300, 'n');
     QString deep;
     for (int level = 0; level < 10; ++level)
         deep += QString(399, 'd') + '/';
-    const auto into = [&](const QString& entry) {
-        return "The archive's entry \"theme/" + entry + "\" could not be unpacked into " + themes + ": ";
+    const auto onto = [&](const QString& entry) {
+        return "The archive's entry \"" + entry + "\" could not be unpacked onto " + QStorageInfo(themes).rootPath() +
+               ": ";
     };
+    // A long name is cut short in the middle, so that the cause still shows.
+    const QString shortened = "theme/" + QString(24, 'n') + "\u2026" + QString(29, 'n');
+    const QString shortenedDeep = "theme/" + QString(24, 'd') + "\u2026" + QString(27, 'd') + "/f";
     const std::tuple<QString, rlim_t, QString> cases[] = {
-        {"{'theme/a/': '', 'theme/a': 'x'}", RLIM_INFINITY, into("a") + "a folder of the archive has that name"},
-        {"{'theme/" + longName + "': 'x'}", RLIM_INFINITY, into(longName) + "File name too long"},
-        {"{'theme/" + deep + "f': 'x'}", RLIM_INFINITY, into(deep + "f") + "File name too long"},
+        {"{'theme/a/': '', 'theme/a': 'x'}", RLIM_INFINITY, onto("theme/a") + "a folder of the archive has that name"},
+        {"{'theme/" + longName + "': 'x'}", RLIM_INFINITY, onto(shortened) + "File name too long"},
+        {"{'theme/" + deep + "f': 'x'}", RLIM_INFINITY, onto(shortenedDeep) + "File name too long"},
         {"{'theme/a': 'x', 'theme/a/b': 'y'}", RLIM_INFINITY,
-         into("a/b") + "a file of the archive stands where the folder \"a\" should be"},
-        {"{'theme/a': 'x', 'theme/big': 'b' * 5000}", 1000, into("big") + "File too large"},
+         onto("theme/a/b") + "\"a\" is a file of the archive, not a folder"},
+        {"{'theme/a': 'x', 'theme/big': 'b' * 5000}", 1000, onto("theme/big") + "File too large"},
     };
-    put("themes/T/earlier", "");
     for (const auto& [entries, limit, reason] : cases) {
         const QString file = put("a.zip", zipOf(entries));
         const FullDisk disk(limit);
