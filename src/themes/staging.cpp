@@ -105,6 +105,12 @@ QString servedBy(int folder)
     return checkThemeName(theme) ? theme : QString();
 }
 
+/// A file system that keeps no locks, as some network ones, says so thus.
+bool keepsNoLocks(int error)
+{
+    return error == ENOLCK || error == ENOTSUP || error == EOPNOTSUPP;
+}
+
 void recoverOne(int themes, const QString& folderName)
 {
     const QByteArray encoded = QFile::encodeName(folderName);
@@ -112,8 +118,14 @@ void recoverOne(int themes, const QString& folderName)
     if (folder < 0)
         return;
     struct stat held {};
-    // A running install holds the lock.
-    if (fstat(folder, &held) != 0 || held.st_uid != geteuid() || flock(folder, LOCK_EX | LOCK_NB) != 0) {
+    if (fstat(folder, &held) != 0 || held.st_uid != geteuid()) {
+        close(folder);
+        return;
+    }
+    const bool isOld =
+        QDateTime::fromSecsSinceEpoch(held.st_mtime).secsTo(QDateTime::currentDateTime()) > staleAfterSeconds;
+    // A running install holds the lock. Where there are none, only age tells.
+    if (flock(folder, LOCK_EX | LOCK_NB) != 0 && (!keepsNoLocks(errno) || !isOld)) {
         close(folder);
         return;
     }
@@ -129,8 +141,7 @@ void recoverOne(int themes, const QString& folderName)
     } else if (names.isEmpty()) {
         // Made a moment ago or emptied by a stopped install. An install that made it finds it gone, and makes another.
         unlinkat(themes, encoded.constData(), AT_REMOVEDIR);
-    } else if (names == QStringList{newName} &&
-               QDateTime::fromSecsSinceEpoch(held.st_mtime).secsTo(QDateTime::currentDateTime()) > staleAfterSeconds) {
+    } else if (names == QStringList{newName} && isOld) {
         removeStaging(themes, folder, folderName);
     }
     close(folder);
@@ -162,7 +173,7 @@ Result<std::unique_ptr<Staging>> Staging::create(const QString& themesFolder, co
         struct stat opened {};
         struct stat named {};
         // Another install may have taken the folder for a stopped one's before the lock.
-        if (folder < 0 || flock(folder, LOCK_EX) != 0 || fstat(folder, &opened) != 0 ||
+        if (folder < 0 || (flock(folder, LOCK_EX) != 0 && !keepsNoLocks(errno)) || fstat(folder, &opened) != 0 ||
             fstatat(themes, encoded.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 || opened.st_ino != named.st_ino ||
             opened.st_dev != named.st_dev) {
             if (folder >= 0)

@@ -641,3 +641,19 @@ TEST_F(Unpacking, EachFailureToUnpackNamesTheEntryAndItsCause)
         EXPECT_EQ(namesIn(themes) + filesBelow(themes), (QStringList{"T", "T/earlier"}));
     }
 }
+
+TEST_F(Unpacking, AnInstallLeavesTheStagingFolderOfOneThatIsRunning)
+{
+    QDir().mkpath(path("themes"));
+    const QString other = put("other.zip", zipOf("{'theme.plist': 'other'}"));
+    QString during;
+    EXPECT_EQ(unpackTheme(put("a.zip", zipOf("{'theme.plist': 't' * 200000}")), path("themes"), "T",
+                          [&](int) {
+                              if (during.isEmpty())
+                                  during = unpackTheme(other, path("themes"), "U", [](int) {}).message() + "done";
+                          })
+                  .message(),
+              "");
+    EXPECT_EQ(during, "done");
+    EXPECT_EQ(namesIn(path("themes")), (QStringList{"T", "U"}));
+}
