@@ -27,7 +27,7 @@ constexpr qint64 keptFree = 16 << 20;
 /// An entry's name, cut short in the middle if it is long, so that the cause after it still shows.
 QString shown(const ZipArchive::Entry& entry)
 {
-    constexpr qsizetype longest = 60;
+    constexpr qsizetype longest = 40;
     if (entry.name.size() <= longest)
         return entry.name;
     return entry.name.first(longest / 2) + QChar(0x2026) + entry.name.last(longest / 2 - 1);

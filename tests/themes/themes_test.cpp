@@ -624,8 +624,8 @@ TEST_F(Unpacking, EachFailureToUnpackNamesTheEntryAndItsCause)
                ": ";
     };
     // A long name is cut short in the middle, so that the cause still shows.
-    const QString shortened = "theme/" + QString(24, 'n') + "\u2026" + QString(29, 'n');
-    const QString shortenedDeep = "theme/" + QString(24, 'd') + "\u2026" + QString(27, 'd') + "/f";
+    const QString shortened = "theme/" + QString(14, 'n') + "\u2026" + QString(19, 'n');
+    const QString shortenedDeep = "theme/" + QString(14, 'd') + "\u2026" + QString(17, 'd') + "/f";
     const std::tuple<QString, rlim_t, QString> cases[] = {
         {"{'theme/a/': '', 'theme/a': 'x'}", RLIM_INFINITY, onto("theme/a") + "a folder of the archive has that name"},
         {"{'theme/" + longName + "': 'x'}", RLIM_INFINITY, onto(shortened) + "File name too long"},
