@@ -5,8 +5,8 @@
 #include <memory>
 
 /// The hidden folder beside the themes in which an install builds a theme before the theme takes its place. Wherever
-/// the program stops, a kill or a power cut among them, the theme of that name is the earlier copy or the new one,
-/// whole, and `recoverStaging` finishes what was left.
+/// the program stops, killed or crashed, the theme of that name is the earlier copy or the new one, whole, and
+/// `recoverStaging` finishes what was left.
 ///
 /// The folder holds "serves", a file that names the theme, and "new", the theme as it is unpacked. On a file system
 /// that cannot exchange two folders in one step, FAT among them, the earlier copy waits in "earlier" while the new one

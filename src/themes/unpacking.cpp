@@ -141,15 +141,16 @@ Status extractItem(const ZipArchive& archive, const Item& item, const QString& f
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly))
         return unpackingFailure(item, volume, causeOf(file));
+    bool isRoomy = true;
     const Status extracted = archive.extract(item.entry, file, [&](qint64 bytes) -> Status {
-        if (Status room = checkRoomFor(volume, item, double(bytes)); !room)
-            return room;
-        written(bytes);
-        return {};
+        Status room = checkRoomFor(volume, item, double(bytes));
+        isRoomy = bool(room);
+        if (isRoomy)
+            written(bytes);
+        return room;
     });
     if (!extracted)
-        return extracted.message().startsWith("The archive") ? extracted
-                                                             : unpackingFailure(item, volume, extracted.message());
+        return isRoomy ? unpackingFailure(item, volume, extracted.message()) : extracted;
     if (Status committed = commitSafely(file); !committed)
         return unpackingFailure(item, volume, committed.message());
     return {};
