@@ -109,7 +109,7 @@ Result<ZipArchive> ZipArchive::open(const QString& path)
     return archive;
 }
 
-Status ZipArchive::extract(const Entry& entry, QIODevice& target, const std::function<void(qint64)>& written) const
+Status ZipArchive::extract(const Entry& entry, QIODevice& target, const std::function<Status(qint64)>& writing) const
 {
     // An archive is open, so the library is there.
     const Libzip& zip = *libzip();
@@ -126,9 +126,10 @@ Status ZipArchive::extract(const Entry& entry, QIODevice& target, const std::fun
         total += count;
         if (total > entry.size)
             break;
+        if (Status allowed = writing(count); !allowed)
+            return allowed;
         if (Status stored = writeAll(target, {piece.constData(), count}); !stored)
             return stored;
-        written(count);
     }
     return total == entry.size ? Status() : damaged(entry.name + " has the wrong size");
 }

@@ -26,8 +26,9 @@ public:
     static Result<ZipArchive> open(const QString& path);
 
     const QList<Entry>& entries() const { return m_entries; }
-    /// Fails unless just the announced bytes come out, with the right checksum. `written` hears of each piece.
-    Status extract(const Entry& entry, QIODevice& target, const std::function<void(qint64)>& written) const;
+    /// Fails unless just the announced bytes come out, with the right checksum. `writing` hears of each piece before
+    /// it is written, and may stop the extraction by failing.
+    Status extract(const Entry& entry, QIODevice& target, const std::function<Status(qint64)>& writing) const;
 
 private:
     std::shared_ptr<zip> m_archive;

@@ -8,6 +8,7 @@
 #include "shell/texts.h"
 #include "themes/installed_themes.h"
 #include "themes/preview.h"
+#include "themes/staging.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -62,6 +63,9 @@ InstalledPanel::InstalledPanel(QWidget* parent)
 void InstalledPanel::setVolume(const QString& volumePath)
 {
     m_volume = volumePath;
+    // A theme that a stopped install left aside is back in its place before the list is read.
+    if (!volumePath.isEmpty())
+        recoverStaging(themesFolderOf(volumePath));
     listThemes();
 }
 

@@ -3,19 +3,19 @@
 #include "platform/files.h"
 #include "platform/zip_archive.h"
 #include "themes/installed_themes.h"
+#include "themes/staging.h"
 
-#include <QDateTime>
 #include <QDir>
-#include <QRegularExpression>
+#include <QHash>
 #include <QSaveFile>
-#include <QSet>
-#include <QTemporaryDir>
+#include <QStorageInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
+#include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <unistd.h>
 
 namespace {
 
@@ -24,13 +24,14 @@ constexpr qint64 largestTheme = 256 << 20;
 // What the boot loader still needs on that partition, for its log and its NVRAM file.
 constexpr qint64 keptFree = 16 << 20;
 
-// A folder in which an install builds the theme before it takes its place. Its name bears the program's own mark, so
-// that no folder that a person named is ever taken for one.
-const QString stagingPattern = ".ombrelin-unpacking-XXXXXX";
-// What QTemporaryDir puts in place of the Xs: six letters.
-const QString stagingName = R"(^\.ombrelin-unpacking-[A-Za-z]{6}$)";
-// Far longer than any install takes.
-constexpr qint64 staleAfterSeconds = 24 * 60 * 60;
+/// An entry's name, cut short in the middle if it is long, so that the cause after it still shows.
+QString shown(const ZipArchive::Entry& entry)
+{
+    constexpr qsizetype longest = 40;
+    if (entry.name.size() <= longest)
+        return entry.name;
+    return entry.name.first(longest / 2) + QChar(0x2026) + entry.name.last(longest / 2 - 1);
+}
 
 struct Item {
     ZipArchive::Entry entry;
@@ -51,10 +52,10 @@ Result<QList<Item>> itemsOf(const ZipArchive& archive)
         QStringList path = QString(entry.name).replace('\\', '/').split('/', Qt::SkipEmptyParts);
         path.removeAll(".");
         if (entry.kind == ZipArchive::Entry::Special)
-            return Failure{"The archive's entry \"" + entry.name + "\" is a link"};
+            return Failure{"The archive's entry \"" + shown(entry) + "\" is a link"};
         if (path.contains("..") || entry.name.startsWith('/') || entry.name.startsWith('\\') ||
             entry.name.contains(':'))
-            return Failure{"The archive's entry \"" + entry.name + "\" would land outside the theme's folder"};
+            return Failure{"The archive's entry \"" + shown(entry) + "\" would land outside the theme's folder"};
         if (!isLitter(path))
             items.append({entry, path});
     }
@@ -71,72 +72,124 @@ Result<QList<Item>> itemsOf(const ZipArchive& archive)
     return items;
 }
 
-Status extractItem(const ZipArchive& archive, const Item& item, const QString& folder,
-                   const std::function<void(qint64)>& written)
+struct ThemesVolume {
+    QString folder;
+    double block = 0;
+    /// Where the volume is mounted, as failures name it.
+    QString mountPoint = QStorageInfo(folder).rootPath();
+
+    /// The bytes free for this user, or a negative number if they cannot be read.
+    double available() const
+    {
+        struct statvfs room {};
+        if (statvfs(QFile::encodeName(folder).constData(), &room) != 0)
+            return -1;
+        return double(room.f_bavail) * block;
+    }
+};
+
+/// Fails unless the volume keeps its free room once `bytes` more are written, or a new entry takes a block.
+Status checkRoomFor(const ThemesVolume& volume, const Item& item, double bytes)
 {
-    const QString target = folder + '/' + item.path.join('/');
-    const bool isFolder = item.entry.kind == ZipArchive::Entry::Folder;
-    if (!QDir().mkpath(isFolder ? target : QFileInfo(target).path()))
-        return Failure{"Could not create the folder for \"" + item.entry.name + '"'};
-    if (isFolder)
+    const double needed = std::max(1.0, std::ceil(bytes / volume.block)) * volume.block;
+    if (volume.available() - needed >= keptFree)
         return {};
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly))
-        return Failure{causeOf(file)};
-    const Status extracted = archive.extract(item.entry, file, written);
-    return extracted ? commitSafely(file) : extracted;
+    return Failure{QString("The archive's entry \"%1\" would leave less than %2 MiB free on %3")
+                       .arg(shown(item.entry))
+                       .arg(keptFree >> 20)
+                       .arg(volume.mountPoint)};
 }
 
-/// What the items take on a volume of `block` bytes: each file its size rounded up to whole blocks and at least one,
-/// each folder one block, whether the archive names it or only a path through it, and so do the theme's folder and
-/// the one in which it is unpacked.
+Failure unpackingFailure(const Item& item, const ThemesVolume& volume, const QString& cause)
+{
+    return {"The archive's entry \"" + shown(item.entry) + "\" could not be unpacked onto " + volume.mountPoint + ": " +
+            cause};
+}
+
+/// Makes the folders of `path` below `root`, one by one, so that what stops one is named.
+Status makeFolders(const QString& root, const QStringList& path)
+{
+    QString folder = root;
+    for (qsizetype depth = 0; depth < path.size(); ++depth) {
+        folder += '/' + path.at(depth);
+        if (mkdir(QFile::encodeName(folder).constData(), 0777) == 0)
+            continue;
+        if (errno != EEXIST)
+            return Failure{qt_error_string(errno)};
+        struct stat present {};
+        if (lstat(QFile::encodeName(folder).constData(), &present) != 0)
+            return Failure{qt_error_string(errno)};
+        if (!S_ISDIR(present.st_mode))
+            return Failure{'"' + path.mid(0, depth + 1).join('/') + "\" is a file of the archive, not a folder"};
+    }
+    return {};
+}
+
+Status extractItem(const ZipArchive& archive, const Item& item, const QString& folder, const ThemesVolume& volume,
+                   const std::function<void(qint64)>& written)
+{
+    const bool isFolder = item.entry.kind == ZipArchive::Entry::Folder;
+    if (Status room = checkRoomFor(volume, item, 0); !room)
+        return room;
+    if (Status made = makeFolders(folder, isFolder ? item.path : item.path.mid(0, item.path.size() - 1)); !made)
+        return unpackingFailure(item, volume, made.message());
+    if (isFolder)
+        return {};
+    const QString target = folder + '/' + item.path.join('/');
+    if (QFileInfo(target).isDir())
+        return unpackingFailure(item, volume, "a folder of the archive has that name");
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly))
+        return unpackingFailure(item, volume, causeOf(file));
+    bool isRoomy = true;
+    const Status extracted = archive.extract(item.entry, file, [&](qint64 bytes) -> Status {
+        Status room = checkRoomFor(volume, item, double(bytes));
+        isRoomy = bool(room);
+        if (isRoomy)
+            written(bytes);
+        return room;
+    });
+    if (!extracted)
+        return isRoomy ? unpackingFailure(item, volume, extracted.message()) : extracted;
+    if (Status committed = commitSafely(file); !committed)
+        return unpackingFailure(item, volume, committed.message());
+    return {};
+}
+
+/// What an entry's name takes in its folder, in bytes: on ext4, eight and the name in steps of four; on FAT, 32 for
+/// every 13 characters of its long name and 32 for its short one. Each file system is counted at its dearest.
+double nameRoom(const QString& name)
+{
+    const double ext4 = 8 + 4 * std::ceil(double(name.toUtf8().size()) / 4);
+    const double fat = 32 * (std::ceil(double(name.size()) / 13) + 1);
+    return std::max(ext4, fat);
+}
+
+/// What the items take on a volume of `block` bytes: each file its size rounded up to whole blocks and at least one;
+/// each folder, whether the archive names it or only a path through it, and the theme's own, at least a block and
+/// twice what its entries' names take, since a folder split in two may leave both halves half full; and the folder
+/// in which the theme is unpacked, with its mark.
 double roomTaken(const QList<Item>& items, double block)
 {
     double files = 0;
-    QSet<QString> folders;
+    // The names that each folder holds, by its path.
+    QHash<QString, QSet<QString>> folders{{QString(), {}}};
     for (const Item& item : items) {
-        for (qsizetype depth = 1; depth < item.path.size(); ++depth)
-            folders.insert(item.path.mid(0, depth).join('/'));
-        if (item.entry.kind != ZipArchive::Entry::Folder)
+        for (qsizetype depth = 0; depth < item.path.size(); ++depth)
+            folders[item.path.mid(0, depth).join('/')].insert(item.path.at(depth));
+        if (item.entry.kind == ZipArchive::Entry::Folder)
+            folders[item.path.join('/')];
+        else
             files += std::max(1.0, std::ceil(double(item.entry.size) / block));
-        else if (!item.path.isEmpty()) // Else it is the theme's own folder.
-            folders.insert(item.path.join('/'));
     }
-    return (files + double(folders.size()) + 2) * block;
-}
-
-/// Removes what an install that was cut off left in `themesFolder`, once it is old: a folder of this program's naming
-/// and of this user's that holds at most the theme that was being unpacked. One that holds an earlier copy of a theme
-/// stays, since that copy may be the only one. What cannot be removed stays too, and stops no install.
-void removeStaleStaging(const QString& themesFolder)
-{
-    const QDir folder(themesFolder);
-    const QRegularExpression ownNaming(stagingName);
-    const QDateTime now = QDateTime::currentDateTime();
-    for (const QFileInfo& staging :
-         folder.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot)) {
-        if (!ownNaming.match(staging.fileName()).hasMatch() || staging.ownerId() != geteuid() ||
-            staging.lastModified().secsTo(now) <= staleAfterSeconds)
-            continue;
-        const QStringList held =
-            QDir(staging.filePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        if (held.isEmpty() || held == QStringList{"new"})
-            QDir(staging.filePath()).removeRecursively();
+    double folderBlocks = 0;
+    for (const QSet<QString>& names : std::as_const(folders)) {
+        double taken = 0;
+        for (const QString& name : names)
+            taken += nameRoom(name);
+        folderBlocks += std::max(1.0, std::ceil(2 * taken / block));
     }
-}
-
-Status putInPlace(QTemporaryDir& staging, const QString& target)
-{
-    const QString earlier = staging.filePath("earlier");
-    const bool hadEarlier = QFileInfo::exists(target);
-    if (hadEarlier && !QDir().rename(target, earlier))
-        return Failure{"Could not replace " + target};
-    if (QDir().rename(staging.filePath("new"), target))
-        return {};
-    if (!hadEarlier || QDir().rename(earlier, target))
-        return Failure{"Could not create " + target};
-    staging.setAutoRemove(false);
-    return Failure{"Could not replace " + target + ". The earlier copy is now in " + earlier};
+    return (files + folderBlocks + 2) * block;
 }
 
 } // namespace
@@ -151,30 +204,32 @@ Status unpackTheme(const QString& archivePath, const QString& themesFolder, cons
     if (!items)
         return items.failure();
 
-    removeStaleStaging(themesFolder);
-    struct statvfs volume {};
-    const bool measured = statvfs(QFile::encodeName(themesFolder).constData(), &volume) == 0;
-    const double block = double(volume.f_frsize != 0 ? volume.f_frsize : volume.f_bsize);
-    if (!measured || block == 0)
+    recoverStaging(themesFolder);
+    struct statvfs room {};
+    const bool measured = statvfs(QFile::encodeName(themesFolder).constData(), &room) == 0;
+    const ThemesVolume volume{themesFolder, double(room.f_frsize != 0 ? room.f_frsize : room.f_bsize)};
+    if (!measured || volume.block == 0)
         return Failure{"The free room on the volume of " + themesFolder + " cannot be read"};
     // The sizes are the archive's word, and could overflow an integer. Extracting holds each entry to its own.
-    const double taken = roomTaken(*items, block);
-    if (taken + keptFree > double(volume.f_bavail) * block)
+    const double taken = roomTaken(*items, volume.block);
+    if (taken + keptFree > double(room.f_bavail) * volume.block)
         return Failure{QString("The archive would leave less than %1 MiB free on the volume").arg(keptFree >> 20)};
     if (taken > largestTheme)
         return Failure{QString("The archive would unpack to more than %1 MiB").arg(largestTheme >> 20)};
 
-    // The progress counts the bytes that the entries state.
-    double stated = 0;
+    const Result<std::unique_ptr<Staging>> staging = Staging::create(themesFolder, name);
+    if (!staging)
+        return staging.failure();
+    // The progress counts the bytes that the entries state, and each entry as one more, so that empty files count.
+    double stated = double(items->size());
     for (const Item& item : *items)
         stated += double(item.entry.size);
-    QTemporaryDir staging(themesFolder + '/' + stagingPattern);
-    if (!staging.isValid())
-        return Failure{"Could not write into " + themesFolder + ": " + staging.errorString()};
     double done = 0;
-    const auto written = [&](qint64 bytes) { progress(int(100 * (done += double(bytes)) / stated)); };
-    for (const Item& item : *items)
-        if (Status extracted = extractItem(*archive, item, staging.filePath("new"), written); !extracted)
+    const auto advance = [&](double bytes) { progress(int(100 * (done += bytes) / stated)); };
+    for (const Item& item : *items) {
+        if (Status extracted = extractItem(*archive, item, (*staging)->newFolder(), volume, advance); !extracted)
             return extracted;
-    return putInPlace(staging, themesFolder + '/' + name);
+        advance(1);
+    }
+    return (*staging)->putInPlace();
 }

@@ -2,6 +2,7 @@
 // mount the volume, in a mount namespace of this process's own, and to make folders that belong to another user.
 
 #include "platform/process.h"
+#include "themes/killed_install.h"
 #include "themes/unpacking.h"
 
 #include <QDateTime>
@@ -71,6 +72,8 @@ protected:
     {
         if (m_mounted)
             umount2(qPrintable(themes()), MNT_DETACH);
+        if (!m_device.isEmpty())
+            runProcess("losetup", {"--detach", m_device});
     }
 
     /// A volume of 64 MiB, which only this process sees.
@@ -82,7 +85,43 @@ protected:
         m_mounted = true;
     }
 
+    /// An exFAT volume of 64 MiB, which only this process and its children see. Like FAT, it cannot exchange two
+    /// folders in one step. The kernel here may lack it, so a program of the system's mounts it.
+    void mountExfat()
+    {
+        const QString image = m_root.filePath("volume.img");
+        ASSERT_TRUE(runProcess("truncate", {"-s", "64M", image}).succeeded());
+        ASSERT_TRUE(runProcess("mkfs.exfat", {image}).succeeded());
+        ASSERT_EQ(unshare(CLONE_NEWNS), 0);
+        ASSERT_EQ(mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
+        const ProcessOutcome device = runProcess("losetup", {"--find", "--show", image});
+        ASSERT_TRUE(device.succeeded()) << device.errors.toStdString();
+        m_device = QString::fromUtf8(device.output.trimmed());
+        const ProcessOutcome mounted = runProcess("mount.exfat-fuse", {m_device, themes()});
+        ASSERT_TRUE(mounted.succeeded()) << mounted.errors.toStdString();
+        m_mounted = true;
+    }
+
+    /// An ext4 volume of 4 KiB blocks with `room` bytes free, which only this process sees.
+    void mountExt4(qint64 room)
+    {
+        const QString image = m_root.filePath("volume.img");
+        ASSERT_TRUE(runProcess("truncate", {"-s", QString::number(room + (128 << 20)), image}).succeeded());
+        ASSERT_TRUE(runProcess("mkfs.ext4", {"-q", "-b", "4096", "-m", "0", image}).succeeded());
+        ASSERT_EQ(unshare(CLONE_NEWNS), 0);
+        ASSERT_EQ(mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
+        const ProcessOutcome mounted = runProcess("mount", {"-o", "loop", image, themes()});
+        ASSERT_TRUE(mounted.succeeded()) << mounted.errors.toStdString();
+        m_mounted = true;
+        const QString filler = themes() + "/filler";
+        const qint64 beyond = roomOn(themes()).available - room;
+        ASSERT_GT(beyond, 0);
+        ASSERT_TRUE(runProcess("fallocate", {"-l", QString::number(beyond), filler}).succeeded());
+        ASSERT_EQ(roomOn(themes()).available, room);
+    }
+
     QString themes() const { return m_root.filePath("themes"); }
+    QString file(const QString& name) const { return m_root.filePath(name); }
     QString archive(const QString& entries) const { return zipOf(m_root.path(), entries); }
 
     /// Puts an earlier copy of the theme "T" in place.
@@ -97,6 +136,7 @@ protected:
 private:
     QTemporaryDir m_root;
     bool m_mounted = false;
+    QString m_device;
 };
 
 } // namespace
@@ -116,11 +156,16 @@ TEST_F(Unpacking, AnArchiveIsMeasuredByTheBlocksThatItsEntriesTake)
         EXPECT_EQ(namesIn(themes() + "/T"), "earlier") << what;
     }
 
-    // Just as many files of one byte as leave the room that must stay free, besides the theme's folder and the one
-    // in which it is unpacked; and one more.
+    // Just as many files of one byte as leave the room that must stay free, besides the theme's folder, which each
+    // name takes 64 bytes of twice over, and the one in which it is unpacked with the file that names the theme; and
+    // one more.
     installEarlier();
     const Room room = roomOn(themes());
-    const qint64 fitting = (room.available - keptFree) / room.block - 2;
+    const qint64 blocks = (room.available - keptFree) / room.block - 2;
+    const qint64 namesPerBlock = room.block / 128;
+    qint64 fitting = blocks * namesPerBlock / (namesPerBlock + 1) - 2;
+    while (fitting + 1 + (fitting + namesPerBlock) / namesPerBlock <= blocks)
+        ++fitting;
     ASSERT_GT(fitting, 1000);
     const QString files = "[(f'{i}', 1) for i in range(%1)]";
     EXPECT_EQ(unpack(archive(files.arg(fitting + 1)), themes()), noRoom);
@@ -145,4 +190,61 @@ TEST_F(Unpacking, AnInstallLeavesTheFoldersOfAnotherUserAlone)
     }
     EXPECT_EQ(unpack(archive("[('theme.plist', 1)]"), themes()), "");
     EXPECT_EQ(namesIn(themes()), ".ombrelin-unpacking-AbCdEf T");
+}
+
+TEST_F(Unpacking, WithoutExchangeAnInstallKilledAtAnyRenameOrRemovalLeavesTheThemeOrPutsItBackAtTheNext)
+{
+    mountExfat();
+    const killed::Outcome outcome =
+        killed::killAtEveryCall(TEST_PROGRAM, killed::zipOf(file("new.zip"), killed::newTheme),
+                                killed::zipOf(file("other.zip"), killed::otherTheme), themes(), file("trace"));
+    // Between moving the earlier copy aside and the new one in, the theme is missing until the next install.
+    EXPECT_GE(outcome.missing, 1);
+    EXPECT_GE(outcome.leftovers, 4);
+}
+
+TEST_F(Unpacking, WhatNamesTakeIsCountedSoThatTheRoomKeptFreeHolds)
+{
+    // 60,000 files of one byte with names of 240 bytes, in 20 folders; and room for their blocks, one for each
+    // folder, and 17 MiB.
+    const QString entries = "[(f'{i % 20}/{i:0240}', 1) for i in range(60000)]";
+    mountExt4((60000 + 20 + 2) * 4096 + keptFree + (1 << 20));
+    installEarlier();
+    qint64 least = roomOn(themes()).available;
+    const QString message = unpackTheme(archive(entries), themes(), "T", [&](int) {
+                                least = std::min(least, roomOn(themes()).available);
+                            }).message();
+    EXPECT_GE(least, keptFree);
+    EXPECT_GE(roomOn(themes()).available, keptFree);
+    if (message.isEmpty()) {
+        EXPECT_EQ(namesIn(themes()), "T filler lost+found");
+    } else {
+        EXPECT_EQ(message.toStdString(), noRoom);
+        EXPECT_EQ(namesIn(themes()), "T filler lost+found");
+        EXPECT_EQ(namesIn(themes() + "/T"), "earlier");
+    }
+}
+
+TEST_F(Unpacking, AnInstallStopsBeforeAVolumeThatOthersFillFallsBelowTheRoomKeptFree)
+{
+    mountSmallVolume();
+    installEarlier();
+    const QString file = archive("[(f'{i}.png', 512 << 10) for i in range(40)]");
+    qint64 least = roomOn(themes()).available;
+    bool filled = false;
+    const QString message =
+        unpackTheme(file, themes(), "T", [&](int) {
+            if (!filled) {
+                const qint64 beyond = roomOn(themes()).available - keptFree - (4 << 20);
+                filled = runProcess("fallocate", {"-l", QString::number(beyond), themes() + "/filler"}).succeeded();
+            }
+            least = std::min(least, roomOn(themes()).available);
+        }).message();
+    ASSERT_TRUE(filled);
+    EXPECT_THAT(message.toStdString(),
+                testing::MatchesRegex("The archive's entry \"[0-9]+.png\" would leave less than 16 MiB free on " +
+                                      themes().toStdString()));
+    EXPECT_GE(least, keptFree);
+    EXPECT_EQ(namesIn(themes()), "T filler");
+    EXPECT_EQ(namesIn(themes() + "/T"), "earlier");
 }

@@ -1,6 +1,7 @@
 #include "app/application.h"
 #include "support/run.h"
 #include "support/save_once.h"
+#include "themes/unpack_once.h"
 
 #include <QApplication>
 
@@ -10,6 +11,8 @@ int main(int argc, char** argv)
 {
     if (argc > 1 && qstrcmp(argv[1], saveOnceOption) == 0)
         return saveOnce(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], unpackOnceOption) == 0)
+        return unpackOnce(argc, argv);
     testing::InitGoogleMock(&argc, argv);
     prepareRun();
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);

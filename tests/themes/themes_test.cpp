@@ -2,6 +2,7 @@
 #include "platform/process.h"
 #include "support/http_server.h"
 #include "support/program.h"
+#include "themes/killed_install.h"
 #include "themes/preview.h"
 #include "themes/themes.h"
 #include "themes/unpacking.h"
@@ -10,6 +11,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
+#include <QStorageInfo>
 
 using namespace std::chrono_literals;
 
@@ -167,6 +169,21 @@ TEST_F(Themes, ADownloadThatEndsDuringAQuestionWaitsForItsAnswer)
     EXPECT_FALSE(item("LoadConfigItem").isEnabled());
     question->reject();
     EXPECT_TRUE(statusSays("Applied theme in the directory"));
+}
+
+TEST_F(Themes, TheSheetPutsBackAThemeThatAStoppedInstallHadMovedAside)
+{
+    // As an install that stopped between moving the earlier copy aside and the new one in leaves them.
+    const QString staging = themesFolder + "/.ombrelin-unpacking-AbCdEf";
+    put(staging + "/serves", "Night");
+    put(staging + "/earlier/theme.plist", "mine");
+    put(staging + "/new/theme.plist", "new");
+    put(themesFolder + "/Metal/theme.plist", "");
+    openSheet();
+    choose("temacorrentePop", "Night");
+    EXPECT_EQ(namesIn(path(themesFolder)), (QStringList{"Metal", "Night"}));
+    EXPECT_EQ(filesBelow(path(themesFolder + "/Night")), QStringList{"theme.plist"});
+    EXPECT_EQ(contentOf(path(themesFolder + "/Night/theme.plist")), "mine");
 }
 
 TEST_F(Themes, OneThemesComponentsAreNeverSavedIntoAnother)
@@ -403,9 +420,17 @@ TEST_F(Unpacking, TheThemeEndsUpInOneFolderOfItsName)
     };
     QDir().mkpath(path("themes"));
     for (const auto& [entries, files] : cases) {
-        EXPECT_EQ(unpackTheme(put("a.zip", zipOf(entries)), path("themes"), "T", [](int) {}).message(), "");
+        // Even files that are all empty advance the progress, to its end.
+        QList<int> progress;
+        EXPECT_EQ(
+            unpackTheme(put("a.zip", zipOf(entries)), path("themes"), "T", [&](int percent) { progress << percent; })
+                .message(),
+            "");
         EXPECT_EQ(filesBelow(path("themes")), files);
         EXPECT_EQ(namesIn(path("themes")), QStringList{"T"});
+        EXPECT_TRUE(!progress.isEmpty() && progress.last() == 100 && std::ranges::is_sorted(progress) &&
+                    progress.first() >= 0)
+            << entries;
     }
 }
 
@@ -512,13 +537,13 @@ TEST_F(Unpacking, AnArchiveThatWouldUnpackBeyondItsBoundsIsRefusedBeforeAnything
         put("themes/T/earlier", "");
     };
     installEarlier();
-    // Each file takes whole blocks of the volume, and each folder one: here "icons", the theme's own and the one in
-    // which it is unpacked.
+    // Each file takes whole blocks of the volume, and each folder of a few short names one: here "icons", the theme's
+    // own and the one in which it is unpacked, which holds a file that names the theme.
     constexpr auto blockOf = "import os, sys; print(os.statvfs(sys.argv[1]).f_frsize)";
     const qint64 block = runProcess("python3", {"-Ic", blockOf, path("themes")}).output.trimmed().toLongLong();
     ASSERT_GT(block, 0);
     const auto withFirst = [&](qint64 size) {
-        return QString("[('a', %1), ('icons/b', 128 << 20)]").arg((128 << 20) - 3 * block + size);
+        return QString("[('a', %1), ('icons/b', 128 << 20)]").arg((128 << 20) - 4 * block + size);
     };
     const std::tuple<QString, QString, QString> cases[] = {
         {bomb, path("themes"), tooLarge},
@@ -539,7 +564,7 @@ TEST_F(Unpacking, AnArchiveThatWouldUnpackBeyondItsBoundsIsRefusedBeforeAnything
         if (reason.isEmpty()) {
             EXPECT_EQ(filesBelow(path("themes")), (QStringList{"T/a", "T/icons/b"}));
             EXPECT_EQ(QFileInfo(path("themes/T/a")).size() + QFileInfo(path("themes/T/icons/b")).size(),
-                      (256 << 20) - 3 * block);
+                      (256 << 20) - 4 * block);
         } else {
             EXPECT_EQ(namesIn(path("themes")) + filesBelow(path("themes")), (QStringList{"T", "T/earlier"}));
         }
@@ -573,4 +598,62 @@ TEST_F(Unpacking, AnArchiveThatWouldUnpackBeyondItsBoundsIsRefusedBeforeAnything
         EXPECT_EQ(message.contains(noRoom), beyond > 0) << message.toStdString();
         EXPECT_EQ(namesIn(path("themes")) + filesBelow(path("themes")), (QStringList{"T", "T/earlier"}));
     }
+}
+
+TEST_F(Unpacking, AnInstallKilledAtAnyRenameOrRemovalLeavesTheThemeWholeAndTheNextOneClearsUp)
+{
+    QDir().mkpath(path("themes"));
+    const killed::Outcome outcome = killed::killAtEveryCall(
+        QCoreApplication::applicationFilePath(), killed::zipOf(path("new.zip"), killed::newTheme),
+        killed::zipOf(path("other.zip"), killed::otherTheme), path("themes"), path("trace"));
+    // This volume exchanges the two folders in one step, so no kill leaves the theme missing even for a moment.
+    EXPECT_EQ(outcome.missing, 0);
+    EXPECT_GE(outcome.leftovers, 4);
+}
+
+TEST_F(Unpacking, EachFailureToUnpackNamesTheEntryAndItsCause)
+{
+    const QString themes = path("themes");
+    put("themes/T/earlier", "");
+    const QString longName(300, 'n');
+    QString deep;
+    for (int level = 0; level < 10; ++level)
+        deep += QString(399, 'd') + '/';
+    const auto onto = [&](const QString& entry) {
+        return "The archive's entry \"" + entry + "\" could not be unpacked onto " + QStorageInfo(themes).rootPath() +
+               ": ";
+    };
+    // A long name is cut short in the middle, so that the cause still shows.
+    const QString shortened = "theme/" + QString(14, 'n') + "\u2026" + QString(19, 'n');
+    const QString shortenedDeep = "theme/" + QString(14, 'd') + "\u2026" + QString(17, 'd') + "/f";
+    const std::tuple<QString, rlim_t, QString> cases[] = {
+        {"{'theme/a/': '', 'theme/a': 'x'}", RLIM_INFINITY, onto("theme/a") + "a folder of the archive has that name"},
+        {"{'theme/" + longName + "': 'x'}", RLIM_INFINITY, onto(shortened) + "File name too long"},
+        {"{'theme/" + deep + "f': 'x'}", RLIM_INFINITY, onto(shortenedDeep) + "File name too long"},
+        {"{'theme/a': 'x', 'theme/a/b': 'y'}", RLIM_INFINITY,
+         onto("theme/a/b") + "\"a\" is a file of the archive, not a folder"},
+        {"{'theme/a': 'x', 'theme/big': 'b' * 5000}", 1000, onto("theme/big") + "File too large"},
+    };
+    for (const auto& [entries, limit, reason] : cases) {
+        const QString file = put("a.zip", zipOf(entries));
+        const FullDisk disk(limit);
+        EXPECT_EQ(unpackTheme(file, themes, "T", [](int) {}).message(), reason);
+        EXPECT_EQ(namesIn(themes) + filesBelow(themes), (QStringList{"T", "T/earlier"}));
+    }
+}
+
+TEST_F(Unpacking, AnInstallLeavesTheStagingFolderOfOneThatIsRunning)
+{
+    QDir().mkpath(path("themes"));
+    const QString other = put("other.zip", zipOf("{'theme.plist': 'other'}"));
+    QString during;
+    EXPECT_EQ(unpackTheme(put("a.zip", zipOf("{'theme.plist': 't' * 200000}")), path("themes"), "T",
+                          [&](int) {
+                              if (during.isEmpty())
+                                  during = unpackTheme(other, path("themes"), "U", [](int) {}).message() + "done";
+                          })
+                  .message(),
+              "");
+    EXPECT_EQ(during, "done");
+    EXPECT_EQ(namesIn(path("themes")), (QStringList{"T", "U"}));
 }
