@@ -18,7 +18,7 @@ Result<ConfigFile> locate(const QString& path, bool newFile)
     const QFileInfo real(*resolved);
     return ConfigFile{.navigationpath = QFileInfo(path).absoluteFilePath(),
                       .pathFile = real.filePath(),
-                      .mayBeReplaced = QFileInfo(real.path()).isWritable() && mayRenameOver(real.filePath()),
+                      .savesDirectly = QFileInfo(real.path()).isWritable() && mayRenameOver(real.filePath()),
                       .isFileWrite = real.isWritable(),
                       .newFile = newFile};
 }
@@ -48,7 +48,7 @@ OpenedConfig ConfigFile::open(const QString& path)
     ConfigFile file = std::move(*located);
     Status workingCopy;
     QString source = file.pathFile;
-    if (!file.mayBeReplaced && QFileInfo(source).isFile()) {
+    if (!file.savesDirectly && QFileInfo(source).isFile()) {
         if (const Result<QString> folder = folders::temporaryFolder(); !folder) {
             workingCopy = Failure{"Failed to copy: " + folder.message()};
         } else if (const ProcessOutcome copied = runProcess("cp", {"-f", source, workingCopyPath(false)});
@@ -68,6 +68,10 @@ Result<ConfigFile> ConfigFile::saveTarget(const QString& path, const plist* cont
     if (!located)
         return located.failure();
     ConfigFile file = std::move(*located);
+    // As the system refuses where it guards such folders: the document would become the other user's.
+    if (!mayOpenToCreate(file.pathFile))
+        return Failure{"The file " + file.pathFile +
+                       " belongs to another user and lies in a folder that anyone may write, so it is not replaced"};
     if (const QFileInfo target(file.pathFile); target.exists() && !target.isReadable())
         return Failure{"The file cannot be read, so what only it holds would be lost"};
     const plist existing(file.pathFile);
@@ -81,14 +85,14 @@ ConfigFile ConfigFile::copy() const
     return {std::make_unique<plist>(pathFile, *prefs, prefs->isBinary()),
             navigationpath,
             pathFile,
-            mayBeReplaced,
+            savesDirectly,
             isFileWrite,
             newFile};
 }
 
 Status ConfigFile::save() const
 {
-    if (mayBeReplaced)
+    if (savesDirectly)
         return prefs->Save();
     return isFileWrite ? Save_DirProt(*prefs, pathFile, newFile) : Save_FileProt(*prefs, pathFile, newFile);
 }

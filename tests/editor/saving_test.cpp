@@ -152,7 +152,7 @@ TEST_P(KilledSave, LeavesTheEarlierOrTheNewDocumentAtEverySystemCall)
     const std::vector<Call> calls = callsOfSave(file, note);
     ASSERT_EQ(stored(file), later);
     EXPECT_EQ(noteOf(file), "kept");
-    const QStringList placing = route() == Plain ? QStringList{"fsetxattr", "rename"} : QStringList{"pwrite64"};
+    const QStringList placing = route() == Plain ? QStringList{"fsetxattr", "renameat"} : QStringList{"pwrite64"};
     for (const QString& step : placing)
         EXPECT_TRUE(std::ranges::any_of(calls, [&](const Call& call) { return call.name == step; }))
             << step.toStdString();
@@ -177,7 +177,7 @@ TEST_P(KilledSave, LeavesTheEarlierOrTheNewDocumentAtEverySystemCall)
         // save removes it once it is old enough to belong to no save that is still running.
         const QStringList names = namesIn(path("E F I"));
         if (names == QStringList{".config.plist.ombrelin-" + names.value(0).right(6), "config.plist"} && at > 0 &&
-            calls[at - 1].name == "linkat" && call == "rename") {
+            calls[at - 1].name == "linkat" && call == "renameat") {
             ++leftovers;
             makeOlder(path("E F I/" + names.first()), std::chrono::hours(1));
             const QStringList save = saveOnceCommand(file, note);

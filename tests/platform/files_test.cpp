@@ -1,13 +1,18 @@
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/process.h"
+#include "platform/replacement.h"
 #include "support/sandbox.h"
 
 #include <QDir>
 #include <QSaveFile>
+#include <QScopeGuard>
 
 #include <array>
+#include <ctime>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
@@ -98,14 +103,16 @@ TEST_F(Platform, ASafeWriteFollowsEachLinkFromTheFolderWhereItReallyLies)
 
 TEST_F(Platform, ASafeWriteRemovesOnlyTheOldLeftoversOfCutOffSavesOfTheSameFile)
 {
-    // Longer than a temporary's name may be with the whole of it in it.
+    // Longer than a temporary's name may be with the whole of it in it: 221 bytes of it are kept, and a digest.
     const QString longName = QString(240, 'l') + ".plist";
     const QString file = put("folder/config.plist", "earlier");
     const QString longFile = put("folder/" + longName, "earlier");
     const QString gone = put("folder/.config.plist.ombrelin-0ab12z", "a copy left by a save that was cut off");
+    enum Kind : std::uint8_t { Plain, Pipe, Link, SecondName, Held };
     const struct {
         QString name;
         bool old;
+        Kind kind = Plain;
     } kept[] = {
         {".config.plist.ombrelin-9zz99y", false}, // a save in another window
         {".config.plist-backup", true},           // copies that people make
@@ -119,19 +126,72 @@ TEST_F(Platform, ASafeWriteRemovesOnlyTheOldLeftoversOfCutOffSavesOfTheSameFile)
         {".other.plist.ombrelin-0ab12z", true}, // another file's, also where its name starts the long one
         {'.' + longName.left(32) + ".ombrelin-0ab12z", true},
         {'.' + longName.left(200) + ".ombrelin-0ab12z", true},
+        {'.' + longName.left(221) + ".ombrelin-0ab12z", true},
+        {'.' + longName.left(238) + ".ombrelin-0ab12z", true},
+        {".config.plist.ombrelin-pipe00", true, Pipe}, // of the form, but no plain file
+        {".config.plist.ombrelin-link00", true, Link},
+        {".config.plist.ombrelin-hard00", true, SecondName}, // a plain file that has another name as well
+        {".config.plist.ombrelin-held00", true, Held},       // a save that still runs, however long it has run
     };
-    for (const auto& [name, old] : kept)
-        if (const QString made = put("folder/" + name, "kept"); old)
-            makeOlder(made, std::chrono::hours(24));
+    std::vector<int> holding;
+    const auto releasing = qScopeGuard([&holding] { std::ranges::for_each(holding, close); });
+    for (const auto& [name, old, kind] : kept) {
+        const QString made = path("folder/" + name);
+        if (kind == Pipe) {
+            ASSERT_EQ(mkfifo(qPrintable(made), 0600), 0);
+        } else if (kind == Link) {
+            ASSERT_EQ(symlink("config.plist", qPrintable(made)), 0);
+        } else {
+            put(made, "kept");
+        }
+        if (kind == SecondName) {
+            ASSERT_EQ(link(qPrintable(made), qPrintable(path("elsewhere"))), 0);
+        }
+        if (kind == Held) {
+            holding.push_back(open(qPrintable(made), O_RDONLY | O_CLOEXEC));
+            ASSERT_EQ(flock(holding.back(), LOCK_EX), 0);
+        }
+        const timespec then[] = {{std::time(nullptr) - (old ? 24 * 3600 : 0), 0},
+                                 {std::time(nullptr) - (old ? 24 * 3600 : 0), 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, qPrintable(made), then, AT_SYMLINK_NOFOLLOW), 0) << name.toStdString();
+    }
     makeOlder(gone, std::chrono::hours(1));
     EXPECT_TRUE(writeFileSafely(file, "later"));
     EXPECT_TRUE(writeFileSafely(longFile, "later"));
     EXPECT_EQ(contentOf(file), "later");
     EXPECT_EQ(contentOf(longFile), "later");
     EXPECT_FALSE(QFile::exists(gone));
-    for (const auto& [name, old] : kept)
-        EXPECT_TRUE(QFile::exists(path("folder/" + name))) << name.left(40).toStdString();
+    for (const auto& [name, old, kind] : kept)
+        EXPECT_TRUE(QFileInfo(path("folder/" + name)).isSymLink() || QFileInfo::exists(path("folder/" + name)))
+            << name.left(40).toStdString();
     EXPECT_EQ(namesIn(path("folder")).size(), std::size(kept) + 2);
+}
+
+TEST_F(Platform, AReplacementIsMadeAndPutInPlaceInsideTheFolderThatWasOpened)
+{
+    const QString file = put("folder/config.plist", "earlier");
+    const int folder = open(qPrintable(path("folder")), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    const auto closing = qScopeGuard([folder] { close(folder); });
+    // The folder's name now leads elsewhere; the replacement follows the folder, not the name.
+    ASSERT_TRUE(QDir().rename(path("folder"), path("moved")));
+    put("folder/config.plist", "another folder's");
+    {
+        Result<Replacement> replacement = Replacement::inFolder(folder, "config.plist", 0644, geteuid());
+        ASSERT_TRUE(replacement) << replacement.message().toStdString();
+        ASSERT_EQ(write(replacement->handle(), "later", 5), 5);
+        EXPECT_TRUE(replacement->putInPlace());
+    }
+    EXPECT_EQ(contentOf(path("moved/config.plist")), "later");
+    EXPECT_EQ(namesIn(path("moved")), QStringList{"config.plist"});
+    EXPECT_EQ(contentOf(path("folder/config.plist")), "another folder's");
+    EXPECT_EQ(namesIn(path("folder")), QStringList{"config.plist"});
+    {
+        Result<Replacement> dropped = Replacement::inFolder(folder, "config.plist", 0644, geteuid());
+        ASSERT_TRUE(dropped);
+    }
+    EXPECT_EQ(namesIn(path("moved")), QStringList{"config.plist"});
+    EXPECT_EQ(contentOf(QString(file).replace("/folder/", "/moved/")), "later");
 }
 
 TEST_F(Platform, ASafeWriteKeepsEveryModeBitAccessListAndAttribute)
