@@ -276,6 +276,96 @@ TEST_F(Platform, OverwritingInPlaceLeavesNoTail)
     EXPECT_EQ(contentOf(file), "short");
 }
 
+TEST_F(Platform, AWriteInPlaceWritesOnlyTheFileThatItChecked)
+{
+    // The file is swapped for a link to a private file of the saver's: after the document was read, or while the
+    // write is under way.
+    for (const bool whileWriting : {false, true}) {
+        SCOPED_TRACE(whileWriting ? "while writing" : "before the save");
+        const QString secret = put("private/secret", "private");
+        const QString file = put("shared/config.plist", "earlier");
+        const QString aside = path("shared/aside");
+        bool swapped = false;
+        const auto swap = [&] {
+            swapped = swapped || (QFile::rename(file, aside) && QFile::link(secret, file));
+            return swapped;
+        };
+        if (!whileWriting) {
+            ASSERT_TRUE(swap());
+        }
+        const Padding pad = [&](const QByteArray& content, qsizetype length) {
+            EXPECT_TRUE(swap());
+            return padWithBlanks(content, length);
+        };
+        const Status saved = overwriteInPlace(file, "later", pad);
+        if (whileWriting) {
+            EXPECT_EQ(saved.message(), "");
+            EXPECT_EQ(contentOf(aside), "later");
+        } else {
+            EXPECT_EQ(saved.message(),
+                      "The file " + file + " was replaced by another since it was checked, so nothing was written");
+            EXPECT_EQ(contentOf(aside), "earlier");
+        }
+        EXPECT_EQ(contentOf(secret), "private");
+        EXPECT_TRUE(QFileInfo(file).isSymLink());
+        EXPECT_EQ(namesIn(path("shared")), (QStringList{"aside", "config.plist"}));
+        ASSERT_TRUE(QDir(path("shared")).removeRecursively());
+    }
+}
+
+TEST_F(Platform, TheTemporaryFolderThatWasTakenIsLeftAndNothingIsRemovedThroughALink)
+{
+    const QByteArray earlierTemporary = qgetenv("TMPDIR");
+    const auto restoring = qScopeGuard([&earlierTemporary] {
+        folders::removeTemporaryFolder();
+        qputenv("TMPDIR", earlierTemporary);
+    });
+    const QString shared = path("tmp");
+    QDir().mkpath(shared);
+    qputenv("TMPDIR", QFile::encodeName(shared));
+    const QStringList mine{"precious.txt", "sub/also.txt"};
+    // A cleaner removes the working folder from a folder like /tmp; or, where the folder above has no sticky bit,
+    // someone renames it away. Then a link of its name is planted, to a folder of the user's.
+    const struct {
+        const char* taken;
+        mode_t sharedMode;
+        bool renamed;
+    } cases[] = {{"by a cleaner", 01777, false}, {"by a rename", 0777, true}};
+    for (const auto& [taken, sharedMode, renamed] : cases) {
+        SCOPED_TRACE(taken);
+        ASSERT_EQ(chmod(qPrintable(shared), sharedMode), 0);
+        folders::removeTemporaryFolder();
+        const QString first = folders::temporary({});
+        ASSERT_TRUE(first.startsWith(shared + "/ombrelin-")) << first.toStdString();
+        put(folders::temporary("config_temp.plist"), "working copy");
+        if (renamed) {
+            ASSERT_TRUE(QDir().rename(first, first + "-away"));
+        } else {
+            ASSERT_TRUE(QDir(first).removeRecursively());
+        }
+        for (const QString& name : mine)
+            put("mine/" + name, "mine");
+        ASSERT_TRUE(QFile::link(path("mine"), first));
+
+        const QString second = folders::temporary({});
+        EXPECT_NE(second, first);
+        put(folders::temporary("config_temp.plist"), "working copy");
+        folders::removeTemporaryFolder();
+        EXPECT_FALSE(QFileInfo::exists(second));
+        EXPECT_TRUE(QFileInfo(first).isSymLink());
+        for (const QString& name : mine)
+            EXPECT_EQ(contentOf(path("mine/" + name)), "mine") << name.toStdString();
+        EXPECT_EQ(namesIn(path("mine")), (QStringList{"precious.txt", "sub"}));
+        // What the program made goes, wherever it was taken to.
+        if (renamed) {
+            EXPECT_EQ(namesIn(first + "-away"), QStringList());
+        }
+        QFile::remove(first);
+        QDir(first + "-away").removeRecursively();
+        QDir(path("mine")).removeRecursively();
+    }
+}
+
 TEST_F(Platform, ReadingAPipeFailsInsteadOfWaiting)
 {
     ASSERT_EQ(mkfifo(qPrintable(path("pipe")), 0600), 0);
