@@ -35,6 +35,15 @@ QString reasonOf(const ProcessOutcome& copied)
     return copied.exitCode < 0 ? "cp did not run" : "cp ended with status " + QString::number(copied.exitCode);
 }
 
+// As the system refuses where it guards such folders: the document would become the other user's.
+Status mayMakeAnew(const QString& file)
+{
+    if (mayOpenToCreate(file))
+        return {};
+    return Failure{"The file " + file +
+                   " belongs to another user and lies in a folder that anyone may write, so it is not replaced"};
+}
+
 } // namespace
 
 OpenedConfig ConfigFile::open(const QString& path)
@@ -68,10 +77,8 @@ Result<ConfigFile> ConfigFile::saveTarget(const QString& path, const plist* cont
     if (!located)
         return located.failure();
     ConfigFile file = std::move(*located);
-    // As the system refuses where it guards such folders: the document would become the other user's.
-    if (!mayOpenToCreate(file.pathFile))
-        return Failure{"The file " + file.pathFile +
-                       " belongs to another user and lies in a folder that anyone may write, so it is not replaced"};
+    if (Status taken = mayMakeAnew(file.pathFile); !taken)
+        return taken.failure();
     if (const QFileInfo target(file.pathFile); target.exists() && !target.isReadable())
         return Failure{"The file cannot be read, so what only it holds would be lost"};
     const plist existing(file.pathFile);
@@ -96,6 +103,9 @@ Status ConfigFile::save() const
     if (savesDirectly && QFileInfo(pathFile).isSymLink())
         return Failure{"The file " + pathFile +
                        " was replaced by a symbolic link since it was opened, so nothing was written"};
+    // Save As asked at first; another user may have made the file since.
+    if (Status taken = newFile ? mayMakeAnew(pathFile) : Status(); !taken)
+        return taken;
     if (savesDirectly)
         return prefs->Save();
     return isFileWrite ? Save_DirProt(*prefs, pathFile, newFile) : Save_FileProt(*prefs, pathFile, newFile);

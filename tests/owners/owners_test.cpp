@@ -363,6 +363,13 @@ TEST_F(AsRoot, SaveAsRefusesAnotherUsersFileInAFolderThatAnyoneMayWrite)
         ASSERT_EQ(stat(qPrintable(file), &after), 0);
         EXPECT_EQ(after.st_uid, fileOwner);
     }
+    // Made by the other user after Save As asked for the name.
+    Result<ConfigFile> late = ConfigFile::saveTarget(path("tmp/late.plist"), nullptr);
+    ASSERT_TRUE(late);
+    giveTo(put("tmp/late.plist", theirs), owner, 0666);
+    EXPECT_THAT(late->save().message().toStdString(), testing::HasSubstr("belongs to another user"));
+    EXPECT_EQ(contentOf(path("tmp/late.plist")), theirs);
+
     // A Save of the file that the user opened stays as it is.
     const QString file = path("tmp/new.plist");
     OpenedConfig opened = ConfigFile::open(file);
