@@ -18,7 +18,7 @@ Result<ConfigFile> locate(const QString& path, bool newFile)
     const QFileInfo real(*resolved);
     return ConfigFile{.navigationpath = QFileInfo(path).absoluteFilePath(),
                       .pathFile = real.filePath(),
-                      .mayBeReplaced = QFileInfo(real.path()).isWritable() && mayRenameOver(real.filePath()),
+                      .savesDirectly = QFileInfo(real.path()).isWritable() && mayRenameOver(real.filePath()),
                       .isFileWrite = real.isWritable(),
                       .newFile = newFile};
 }
@@ -35,6 +35,15 @@ QString reasonOf(const ProcessOutcome& copied)
     return copied.exitCode < 0 ? "cp did not run" : "cp ended with status " + QString::number(copied.exitCode);
 }
 
+// As the system refuses where it guards such folders: the document would become the other user's.
+Status mayMakeAnew(const QString& file)
+{
+    if (mayOpenToCreate(file))
+        return {};
+    return Failure{"The file " + file +
+                   " belongs to another user and lies in a folder that anyone may write, so it is not replaced"};
+}
+
 } // namespace
 
 OpenedConfig ConfigFile::open(const QString& path)
@@ -48,7 +57,7 @@ OpenedConfig ConfigFile::open(const QString& path)
     ConfigFile file = std::move(*located);
     Status workingCopy;
     QString source = file.pathFile;
-    if (!file.mayBeReplaced && QFileInfo(source).isFile()) {
+    if (!file.savesDirectly && QFileInfo(source).isFile()) {
         if (const Result<QString> folder = folders::temporaryFolder(); !folder) {
             workingCopy = Failure{"Failed to copy: " + folder.message()};
         } else if (const ProcessOutcome copied = runProcess("cp", {"-f", source, workingCopyPath(false)});
@@ -68,6 +77,8 @@ Result<ConfigFile> ConfigFile::saveTarget(const QString& path, const plist* cont
     if (!located)
         return located.failure();
     ConfigFile file = std::move(*located);
+    if (Status taken = mayMakeAnew(file.pathFile); !taken)
+        return taken.failure();
     if (const QFileInfo target(file.pathFile); target.exists() && !target.isReadable())
         return Failure{"The file cannot be read, so what only it holds would be lost"};
     const plist existing(file.pathFile);
@@ -81,14 +92,21 @@ ConfigFile ConfigFile::copy() const
     return {std::make_unique<plist>(pathFile, *prefs, prefs->isBinary()),
             navigationpath,
             pathFile,
-            mayBeReplaced,
+            savesDirectly,
             isFileWrite,
             newFile};
 }
 
 Status ConfigFile::save() const
 {
-    if (mayBeReplaced)
+    // The file that was opened, not whatever a link that has taken its place since leads to.
+    if (savesDirectly && QFileInfo(pathFile).isSymLink())
+        return Failure{"The file " + pathFile +
+                       " was replaced by a symbolic link since it was opened, so nothing was written"};
+    // Save As asked at first; another user may have made the file since.
+    if (Status taken = newFile ? mayMakeAnew(pathFile) : Status(); !taken)
+        return taken;
+    if (savesDirectly)
         return prefs->Save();
     return isFileWrite ? Save_DirProt(*prefs, pathFile, newFile) : Save_FileProt(*prefs, pathFile, newFile);
 }

@@ -20,7 +20,7 @@ namespace {
 
 // The folder's name bears the program's own mark, so that no folder that a person named is ever taken for one.
 const QString stagingPrefix = ".ombrelin-unpacking-";
-const QRegularExpression stagingName(R"(^\.ombrelin-unpacking-[A-Za-z]{6}$)");
+const QRegularExpression stagingExpression(R"(^\.ombrelin-unpacking-[A-Za-z]{6}$)");
 // Far longer than any install takes: what an older layout left, which carries no lock, goes only then.
 constexpr qint64 staleAfterSeconds = 24 * 60 * 60;
 
@@ -251,7 +251,7 @@ void recoverStaging(const QString& themesFolder)
     if (themes < 0)
         return;
     for (const QString& name : namesIn(themes))
-        if (stagingName.match(name).hasMatch())
+        if (stagingExpression.match(name).hasMatch())
             recoverOne(themes, name);
     close(themes);
 }

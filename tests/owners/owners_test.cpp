@@ -2,6 +2,7 @@
 // rights, which the other test programs give up, and runs each save as an ordinary user, by the other test
 // program's one-save mode. Run by anyone else, it skips its tests.
 
+#include "editor/config_file.h"
 #include "owners/owner_files.h"
 #include "platform/process.h"
 
@@ -9,13 +10,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <ctime>
+#include <iostream>
 #include <ostream>
 #include <tuple>
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -199,12 +208,13 @@ TEST_F(AsRoot, ALinkInAFolderThatAnyoneMayWriteIsFollowedOnlyWhereTheSystemWould
     const QString secret = put("private/config.plist", earlier);
     ASSERT_EQ(chmod(qPrintable(path("private")), 0700), 0);
     ASSERT_TRUE(QDir().mkpath(path("tmp")));
+    ASSERT_EQ(chown(qPrintable(path("tmp")), owner, owner), 0);
     ASSERT_EQ(chmod(qPrintable(path("tmp")), 01777), 0);
     const struct {
         const char* link;
         uid_t owner;
         bool followed;
-    } cases[] = {{"planted.plist", saver, false}, {"own.plist", 0, true}};
+    } cases[] = {{"planted.plist", saver, false}, {"own.plist", 0, true}, {"folders.plist", owner, true}};
     for (const auto& [name, linkOwner, followed] : cases) {
         const QString link = path("tmp/") + name;
         ASSERT_EQ(symlink(qPrintable(secret), qPrintable(link)), 0);
@@ -238,6 +248,265 @@ TEST_F(AsRoot, AFileMountedOverTheConfigurationIsWrittenInItsPlace)
     EXPECT_THAT(contentOf(mounted).toStdString(), testing::HasSubstr("<key>Note</key>\n\t<string>saved</string>"));
     EXPECT_EQ(namesIn(path("EFI")), QStringList{"config.plist"});
     EXPECT_EQ(namesIn(path("elsewhere")), QStringList{"config.plist"});
+}
+
+namespace {
+
+// A save by `user`, whose home, working folder and temporary folder is `home`.
+ProcessOutcome saveAsUser(uid_t user, const QString& home, const QString& file, const QString& note)
+{
+    return runProcess("setpriv", {"--reuid", QString::number(user), "--regid", QString::number(user), "--clear-groups",
+                                  "--", "env", "HOME=" + home, "TMPDIR=" + home, "XDG_RUNTIME_DIR=" + home,
+                                  TEST_PROGRAM, "--save-once", file, note, home});
+}
+
+void giveTo(const QString& item, uid_t user, mode_t mode)
+{
+    EXPECT_EQ(lchown(qPrintable(item), user, user), 0) << item.toStdString();
+    if (!QFileInfo(item).isSymLink()) {
+        EXPECT_EQ(chmod(qPrintable(item), mode), 0) << item.toStdString();
+    }
+}
+
+void makeOlder(const QString& item, std::time_t seconds)
+{
+    const std::time_t then = std::time(nullptr) - seconds;
+    const timespec times[] = {{then, 0}, {then, 0}};
+    EXPECT_EQ(utimensat(AT_FDCWD, qPrintable(item), times, AT_SYMLINK_NOFOLLOW), 0) << item.toStdString();
+}
+
+} // namespace
+
+TEST_F(AsRoot, ASaveWritesOnlyTheFileThatItCheckedWhileItsOwnerSwapsItForALink)
+{
+    ASSERT_EQ(chmod(qPrintable(path("")), 0755), 0);
+    ASSERT_TRUE(QDir().mkpath(path("saver")));
+    giveTo(path("saver"), saver, 0700);
+    const QString secret = put("saver/private.plist", "private");
+    giveTo(secret, saver, 0600);
+    ASSERT_TRUE(QDir().mkpath(path("tmp")));
+    ASSERT_EQ(chmod(qPrintable(path("tmp")), 01777), 0);
+    const QString file = put("tmp/config.plist", earlier);
+    giveTo(file, owner, 0666);
+    const QString link = path("tmp/swap");
+    ASSERT_EQ(symlink(qPrintable(secret), qPrintable(link)), 0);
+    giveTo(link, owner, 0);
+    // Looked at wherever its owner has put it.
+    QFile real(file);
+    ASSERT_TRUE(real.open(QIODevice::ReadOnly));
+
+    // The owner swaps his file and the link as fast as the system lets him, without any waiting.
+    constexpr auto swapping = R"(import ctypes, sys
+libc = ctypes.CDLL(None, use_errno=True)
+one, other = (name.encode() for name in sys.argv[1:3])
+while True:
+    libc.renameat2(-100, one, -100, other, 2))";
+    QProcess swapper;
+    swapper.start("setpriv", {"--reuid", QString::number(owner), "--regid", QString::number(owner), "--clear-groups",
+                              "--", "/usr/bin/python3", "-c", swapping, file, link});
+    ASSERT_TRUE(swapper.waitForStarted());
+    auto stopping = qScopeGuard([&swapper] {
+        swapper.kill();
+        swapper.waitForFinished();
+    });
+    int saved = 0;
+    for (int round = 0; round < 40; ++round) {
+        const QString note = "round " + QString::number(round);
+        const ProcessOutcome outcome = saveAsUser(saver, path("saver"), file, note);
+        EXPECT_EQ(contentOf(secret), "private") << note.toStdString() << ": " << outcome.errors.toStdString();
+        if (outcome.exitCode == 0) {
+            ++saved;
+            ASSERT_TRUE(real.seek(0));
+            EXPECT_THAT(real.readAll().toStdString(), testing::HasSubstr("<string>" + note.toStdString()));
+        }
+    }
+    EXPECT_EQ(swapper.state(), QProcess::Running) << swapper.readAllStandardError().toStdString();
+    stopping.dismiss();
+    swapper.kill();
+    swapper.waitForFinished();
+    struct stat kept {};
+    ASSERT_EQ(stat(qPrintable(secret), &kept), 0);
+    EXPECT_EQ(kept.st_uid, saver);
+    EXPECT_EQ(kept.st_mode & 07777, 0600U);
+    EXPECT_EQ(namesIn(path("tmp")), (QStringList{"config.plist", "swap"}));
+    EXPECT_EQ(namesIn(path("saver")), QStringList{"private.plist"});
+    std::cout << saved << " of 40 saves got through while the file was swapped\n";
+}
+
+TEST_F(AsRoot, SaveAsRefusesAnotherUsersFileInAFolderThatAnyoneMayWrite)
+{
+    const mode_t earlierMask = umask(077);
+    const auto restoring = qScopeGuard([earlierMask] { umask(earlierMask); });
+    ASSERT_TRUE(QDir().mkpath(path("tmp")));
+    giveTo(path("tmp"), saver, 01777);
+    const QByteArray theirs = QByteArray(earlier).replace("<key>CPU</key>", "<key>Theirs</key><true/><key>CPU</key>");
+    const struct {
+        const char* name;
+        uid_t fileOwner;
+        bool refused;
+    } cases[] = {{"new.plist", owner, true}, {"folders.plist", saver, false}, {"own.plist", 0, false}};
+    for (const auto& [name, fileOwner, refused] : cases) {
+        SCOPED_TRACE(name);
+        const QString file = put(QString("tmp/") + name, theirs);
+        giveTo(file, fileOwner, 0666);
+        Result<ConfigFile> target = ConfigFile::saveTarget(file, nullptr);
+        if (refused) {
+            EXPECT_EQ(target.message(), "The file " + file +
+                                            " belongs to another user and lies in a folder that anyone may write, so "
+                                            "it is not replaced");
+            EXPECT_EQ(contentOf(file), theirs);
+        } else {
+            ASSERT_TRUE(target) << target.message().toStdString();
+            EXPECT_TRUE(target->save());
+        }
+        struct stat after {};
+        ASSERT_EQ(stat(qPrintable(file), &after), 0);
+        EXPECT_EQ(after.st_uid, fileOwner);
+    }
+    // Made by the other user after Save As asked for the name.
+    Result<ConfigFile> late = ConfigFile::saveTarget(path("tmp/late.plist"), nullptr);
+    ASSERT_TRUE(late);
+    giveTo(put("tmp/late.plist", theirs), owner, 0666);
+    EXPECT_THAT(late->save().message().toStdString(), testing::HasSubstr("belongs to another user"));
+    EXPECT_EQ(contentOf(path("tmp/late.plist")), theirs);
+
+    // A Save of the file that the user opened stays as it is.
+    const QString file = path("tmp/new.plist");
+    OpenedConfig opened = ConfigFile::open(file);
+    ASSERT_TRUE(opened.workingCopy);
+    ASSERT_FALSE(opened.file.prefs->isDamaged());
+    opened.file.prefs->root().SetString("Note", "saved");
+    EXPECT_EQ(opened.file.copy().save().message(), "");
+    EXPECT_THAT(contentOf(file).toStdString(), testing::HasSubstr("<key>Note</key>\n\t<string>saved</string>"));
+}
+
+TEST_F(AsRoot, ASweepTakesOnlyTheLeftoversOfTheSaverAndOfTheFilesOwner)
+{
+    ASSERT_EQ(chmod(qPrintable(path("")), 0755), 0);
+    ASSERT_TRUE(QDir().mkpath(path("tmp")));
+    ASSERT_EQ(chmod(qPrintable(path("tmp")), 01777), 0);
+    const QString file = put("tmp/config.plist", earlier);
+    giveTo(file, saver, 0644);
+    const struct {
+        const char* name;
+        uid_t leftoverOwner;
+        bool kept;
+    } cases[] = {
+        {".config.plist.ombrelin-backup", owner, true}, // another user's, of the form
+        {".config.plist.ombrelin-0ab12z", 0, false},
+        {".config.plist.ombrelin-1ab12z", saver, false}, // given to the file's owner by an earlier save of root's
+    };
+    for (const auto& [name, leftoverOwner, kept] : cases) {
+        const QString made = put(QString("tmp/") + name, "left");
+        giveTo(made, leftoverOwner, 0600);
+        makeOlder(made, 24 * 3600);
+    }
+    const ProcessOutcome saved = save(file, "saved");
+    EXPECT_EQ(saved.errors.toStdString(), "");
+    EXPECT_THAT(contentOf(file).toStdString(), testing::HasSubstr("<string>saved</string>"));
+    for (const auto& [name, leftoverOwner, kept] : cases)
+        EXPECT_EQ(QFileInfo::exists(path("tmp/") + name), kept) << name;
+}
+
+namespace {
+
+// A configuration of about half a megabyte, as one with a thousand patches or more.
+QByteArray manyPatches()
+{
+    QByteArray patches;
+    for (int patch = 0; patches.size() < 550'000; ++patch)
+        patches += "\t\t\t<dict>\n\t\t\t\t<key>Comment</key>\n\t\t\t\t<string>patch " + QByteArray::number(patch) +
+                   "</string>\n\t\t\t\t<key>Find</key>\n\t\t\t\t<data>AAECAwQFBgc=</data>\n\t\t\t\t<key>Name</key>\n"
+                   "\t\t\t\t<string>AppleHDA</string>\n\t\t\t\t<key>Replace</key>\n\t\t\t\t<data>BwYFBAMCAQA=</data>\n"
+                   "\t\t\t</dict>\n";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n\t<key>CPU</key>\n\t<dict>\n"
+           "\t\t<key>QPI</key>\n\t\t<integer>1</integer>\n\t</dict>\n\t<key>KernelAndKextPatches</key>\n\t<dict>\n"
+           "\t\t<key>KextsToPatch</key>\n\t\t<array>\n" +
+           patches + "\t\t</array>\n\t</dict>\n</dict>\n</plist>\n";
+}
+
+// Fills the volume that holds `folder` until no more than about `room` bytes are free.
+void fill(const QString& folder, qint64 room)
+{
+    const QByteArray chunk(1 << 20, '\0');
+    QFile kept(folder + "/room");
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    for (qint64 written = 0; written < room;)
+        written += kept.write(chunk.left(int(std::min<qint64>(chunk.size(), room - written))));
+    kept.close();
+    QFile filler(folder + "/filler");
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    for (const int size : {1 << 20, 1 << 12})
+        while (filler.write(chunk.left(size)) == size) {
+        }
+    filler.close();
+    ASSERT_TRUE(kept.remove());
+    const int volume = open(qPrintable(folder), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(syncfs(volume), 0);
+    close(volume);
+}
+
+} // namespace
+
+TEST_F(AsRoot, AWriteInPlaceOnAFullVolumeThatCopiesOnWriteLeavesOneDocumentWholeOrACopy)
+{
+    if (!runProcess("mkfs.btrfs", {"--version"}).succeeded())
+        GTEST_SKIP() << "mkfs.btrfs is not installed";
+    ASSERT_EQ(unshare(CLONE_NEWNS), 0);
+    ASSERT_EQ(mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
+    ASSERT_EQ(chmod(qPrintable(path("")), 0755), 0);
+    ASSERT_TRUE(QDir().mkpath(path("saver")));
+    giveTo(path("saver"), saver, 0700);
+    const QByteArray before = manyPatches();
+
+    // Another user's writable file in a folder like /tmp is written in its place.
+    const auto place = [&](const QString& folder) {
+        giveTo(path(folder), 0, 01777);
+        const QString file = put(folder + "/config.plist", before);
+        giveTo(file, owner, 0666);
+        return file;
+    };
+    ASSERT_TRUE(QDir().mkpath(path("roomy")));
+    const QString roomy = place("roomy");
+    ASSERT_EQ(saveAsUser(saver, path("saver"), roomy, "saved").errors.toStdString(), "");
+    const QByteArray after = contentOf(roomy);
+    ASSERT_THAT(after.toStdString(), testing::HasSubstr("<string>saved</string>"));
+
+    const QString image = path("volume.img");
+    const QString volume = path("volume");
+    ASSERT_TRUE(QDir().mkpath(volume));
+    QStringList outcomes;
+    // From a failure at once to the first success, in steps finer than the sizes at which one of them holds part of
+    // the other.
+    for (qint64 room = 0; room <= (3 << 20) && !outcomes.contains("saved"); room += 32 << 10) {
+        SCOPED_TRACE(room);
+        QFile::remove(image);
+        ASSERT_TRUE(QFile(image).open(QIODevice::WriteOnly) && QFile(image).resize(128 << 20));
+        ASSERT_TRUE(runProcess("mkfs.btrfs", {"-q", "-f", image}).succeeded());
+        ASSERT_TRUE(runProcess("mount", {"-o", "loop", image, volume}).succeeded());
+        auto unmounting = qScopeGuard([&volume] { umount2(qPrintable(volume), MNT_DETACH); });
+        const QString file = place("volume");
+        fill(volume, room);
+
+        const ProcessOutcome saved = saveAsUser(saver, path("saver"), file, "saved");
+        const QByteArray now = contentOf(file);
+        static const QRegularExpression keptIn("a copy of it is kept in (.+)$");
+        const QRegularExpressionMatch copy = keptIn.match(saved.errors);
+        if (saved.exitCode == 0) {
+            EXPECT_EQ(now, after);
+            outcomes << "saved";
+        } else if (now == before) {
+            EXPECT_FALSE(copy.hasMatch()) << saved.errors.toStdString();
+            outcomes << "refused";
+        } else {
+            ASSERT_TRUE(copy.hasMatch()) << saved.errors.toStdString();
+            EXPECT_EQ(contentOf(copy.captured(1)), before) << saved.errors.toStdString();
+            outcomes << "copy kept";
+        }
+        std::cout << room << ": " << outcomes.back().toStdString() << " " << saved.errors.toStdString() << '\n';
+    }
+    EXPECT_EQ(outcomes.first(), "refused");
+    EXPECT_EQ(outcomes.last(), "saved");
 }
 
 int main(int argc, char** argv)
