@@ -20,7 +20,8 @@ Result<ConfigFile> locate(const QString& path, bool newFile)
                       .pathFile = real.filePath(),
                       .mayBeReplaced = QFileInfo(real.path()).isWritable() && mayRenameOver(real.filePath()),
                       .isFileWrite = real.isWritable(),
-                      .newFile = newFile};
+                      .newFile = newFile,
+                      .seen = seenFile(newFile ? real.path() : real.filePath())};
 }
 
 // In the words of the copying program, which name the file and the system's cause.
@@ -83,12 +84,19 @@ ConfigFile ConfigFile::copy() const
             pathFile,
             mayBeReplaced,
             isFileWrite,
-            newFile};
+            newFile,
+            seen};
 }
 
-Status ConfigFile::save() const
+Status ConfigFile::save()
 {
     if (mayBeReplaced)
         return prefs->Save();
-    return isFileWrite ? Save_DirProt(*prefs, pathFile, newFile) : Save_FileProt(*prefs, pathFile, newFile);
+    const SeenFile earlier = seen;
+    const Status saved =
+        isFileWrite ? Save_DirProt(*prefs, pathFile, newFile, seen) : Save_FileProt(*prefs, pathFile, newFile, seen);
+    // Made or replaced, it is now the file that later saves replace.
+    if (saved && seen != earlier)
+        newFile = false;
+    return saved;
 }

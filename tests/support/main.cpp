@@ -8,7 +8,7 @@
 
 int main(int argc, char** argv)
 {
-    if (argc > 1 && qstrcmp(argv[1], saveOnceOption) == 0)
+    if (argc > 1 && (qstrcmp(argv[1], saveOnceOption) == 0 || qstrcmp(argv[1], saveAsOnceOption) == 0))
         return saveOnce(argc, argv);
     testing::InitGoogleMock(&argc, argv);
     prepareRun();
