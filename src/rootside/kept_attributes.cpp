@@ -20,6 +20,16 @@ bool isRefusal(int cause)
     return cause == ENOTSUP || cause == EOPNOTSUPP || cause == EPERM || cause == EACCES;
 }
 
+// An attribute that was taken off since the list was read.
+bool isGone(int cause)
+{
+#ifdef __APPLE__
+    return cause == ENOATTR;
+#else
+    return cause == ENODATA;
+#endif
+}
+
 #ifdef __APPLE__
 ssize_t listAttributes(int file, char* names, size_t size)
 {
@@ -84,7 +94,7 @@ void copyExtendedAttributes(int earlier, int made)
             continue;
         const bool read =
             readWhole([&](char* into, size_t size) { return readAttribute(earlier, name.c_str(), into, size); }, value);
-        if (!read && (isRefusal(errno) || errno == ENODATA))
+        if (!read && (isRefusal(errno) || isGone(errno)))
             continue;
         if (read && writeAttribute(made, name.c_str(), value.data(), value.size()) == 0)
             continue;

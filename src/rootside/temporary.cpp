@@ -116,13 +116,13 @@ void removeLeftovers(const Folder& folder, const std::string& name, uid_t target
     while (const dirent* entry = readdir(listing)) {
         struct stat named {};
         if (!isLeftoverName(entry->d_name, stem) || !statusOf(folder, entry->d_name, named) ||
-            !S_ISREG(named.st_mode) || named.st_nlink != 1 || (named.st_uid != 0 && named.st_uid != targetOwner))
+            !S_ISREG(named.st_mode) || (named.st_uid != 0 && named.st_uid != targetOwner))
             continue;
         const int held = openat(folder.handle(), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (held < 0)
             continue;
         struct stat opened {};
-        // A run that is still going holds the lock on its own.
+        // A run that is still going holds the lock on its own. A second link is looked for on the file that was opened.
         if (flock(held, LOCK_EX | LOCK_NB) == 0 && fstat(held, &opened) == 0 && sameFile(opened, named) &&
             opened.st_nlink == 1)
             unlinkat(folder.handle(), entry->d_name, 0);

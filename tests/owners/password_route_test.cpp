@@ -239,6 +239,8 @@ TEST_F(PasswordRoute, RootReplacesTheFileThatWasOpenedOrNothing)
         uid_t owner;
         mode_t mode;
         QByteArray swap;
+        /// For the root side, which the swap may then meet at work.
+        QByteArray tracer;
     };
     const QByteArray elsewhere = QFile::encodeName(path("elsewhere"));
     const Trial trials[] = {
@@ -249,6 +251,12 @@ TEST_F(PasswordRoute, RootReplacesTheFileThatWasOpenedOrNothing)
         {"the file itself", "shared", 01777, other, 0444,
          asUser(other, R"(rm "$0/config.plist" && ln -s "$1/config.plist" "$0/config.plist")") + " " +
              QFile::encodeName(path("shared")) + " " + elsewhere},
+        // The same once root has begun to write, which it slows down; the link that he then puts there stays.
+        {"the file itself while root writes", "shared", 01777, other, 0444,
+         "(" + asUser(other, R"(until ls "$0"/.config.plist.ombrelin-* 2>/dev/null; do sleep 0.01; done
+                             rm "$0/config.plist" && ln -s "$1/config.plist" "$0/config.plist")") +
+             " " + QFile::encodeName(path("shared")) + " " + elsewhere + ") >/dev/null &",
+         "strace -f -qq -o /dev/null -e inject=fsync:delay_enter=2s:when=1"},
     };
     for (const Trial& trial : trials) {
         ASSERT_TRUE(QDir().mkpath(path(trial.folder)));
@@ -260,12 +268,17 @@ TEST_F(PasswordRoute, RootReplacesTheFileThatWasOpenedOrNothing)
         ASSERT_EQ(chown(qPrintable(file), trial.owner, trial.owner), 0);
         ASSERT_EQ(chmod(qPrintable(file), trial.mode), 0);
 
-        whileAsked(trial.swap);
+        whileAsked(trial.swap, trial.tracer);
         const ProcessOutcome saved = saveAsSaver(file, "saved");
         EXPECT_EQ(saved.exitCode, 1) << trial.name;
         EXPECT_THAT(saved.errors.toStdString(), testing::StartsWith("Error")) << trial.name;
         EXPECT_EQ(contentOf(victim.fileName()), "a program") << trial.name;
         EXPECT_EQ(attributesOf(victim.fileName()), victimBefore) << trial.name;
+        // The link that the owner put in its place, which the next trial's file takes.
+        if (trial.owner != 0) {
+            EXPECT_TRUE(QFileInfo(file).isSymLink()) << trial.name;
+            ASSERT_EQ(unlink(qPrintable(file)), 0);
+        }
     }
     EXPECT_EQ(contentOf(path("home/efi.old/config.plist")), earlier);
     EXPECT_EQ(namesIn(path("elsewhere")), QStringList{"config.plist"});
