@@ -6,7 +6,7 @@ BUILD_PACKAGES="g++ cmake ninja-build pkgconf qt6-base-dev libgl-dev libzip-dev"
 RUN_PACKAGES="qt6-qpa-plugins libplist-utils fonts-roboto-unhinted"
 # What the program and its scripts call on a user's machine. The tests stand in for these.
 DESKTOP_PACKAGES="ca-certificates curl xdg-utils pkexec udisks2"
-TEST_PACKAGES="libgtest-dev libgmock-dev python3 openssl qt6-l10n-tools xvfb openbox xdotool strace acl"
+TEST_PACKAGES="libgtest-dev libgmock-dev python3 openssl qt6-l10n-tools xvfb openbox xdotool strace acl btrfs-progs"
 BENCH_PACKAGES="libbenchmark-dev libplist-dev"
 LINT_PACKAGES="clang-format shellcheck"
 

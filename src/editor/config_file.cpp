@@ -18,7 +18,7 @@ Result<ConfigFile> locate(const QString& path, bool newFile)
     const QFileInfo real(*resolved);
     return ConfigFile{.navigationpath = QFileInfo(path).absoluteFilePath(),
                       .pathFile = real.filePath(),
-                      .mayBeReplaced = QFileInfo(real.path()).isWritable() && mayRenameOver(real.filePath()),
+                      .savesDirectly = QFileInfo(real.path()).isWritable() && mayRenameOver(real.filePath()),
                       .isFileWrite = real.isWritable(),
                       .newFile = newFile,
                       .seen = seenFile(newFile ? real.path() : real.filePath())};
@@ -49,7 +49,7 @@ OpenedConfig ConfigFile::open(const QString& path)
     ConfigFile file = std::move(*located);
     Status workingCopy;
     QString source = file.pathFile;
-    if (!file.mayBeReplaced && QFileInfo(source).isFile()) {
+    if (!file.savesDirectly && QFileInfo(source).isFile()) {
         if (const Result<QString> folder = folders::temporaryFolder(); !folder) {
             workingCopy = Failure{"Failed to copy: " + folder.message()};
         } else if (const ProcessOutcome copied = runProcess("cp", {"-f", source, workingCopyPath(false)});
@@ -69,6 +69,10 @@ Result<ConfigFile> ConfigFile::saveTarget(const QString& path, const plist* cont
     if (!located)
         return located.failure();
     ConfigFile file = std::move(*located);
+    // As the system refuses where it guards such folders: the document would become the other user's.
+    if (!mayOpenToCreate(file.pathFile))
+        return Failure{"The file " + file.pathFile +
+                       " belongs to another user and lies in a folder that anyone may write, so it is not replaced"};
     if (const QFileInfo target(file.pathFile); target.exists() && !target.isReadable())
         return Failure{"The file cannot be read, so what only it holds would be lost"};
     const plist existing(file.pathFile);
@@ -82,7 +86,7 @@ ConfigFile ConfigFile::copy() const
     return {std::make_unique<plist>(pathFile, *prefs, prefs->isBinary()),
             navigationpath,
             pathFile,
-            mayBeReplaced,
+            savesDirectly,
             isFileWrite,
             newFile,
             seen};
@@ -90,7 +94,7 @@ ConfigFile ConfigFile::copy() const
 
 Status ConfigFile::save()
 {
-    if (mayBeReplaced)
+    if (savesDirectly)
         return prefs->Save();
     const SeenFile earlier = seen;
     const Status saved =

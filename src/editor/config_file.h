@@ -23,8 +23,10 @@ struct ConfigFile {
     QString navigationpath;
     /// With symbolic links followed.
     QString pathFile;
-    /// A new file may take the place of the file: its folder may be written, and no sticky bit keeps it.
-    bool mayBeReplaced = false;
+    /// The program writes the file with the user's own rights and needs no working copy: its folder may be written,
+    /// and no sticky bit keeps a new file from its place. The save then replaces it, or writes it in its place where
+    /// a new file could not keep its owner and group.
+    bool savesDirectly = false;
     bool isFileWrite = false;
     /// Save As chose the file.
     bool newFile = false;

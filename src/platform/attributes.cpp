@@ -24,13 +24,13 @@ bool isRefusal(int cause)
 }
 
 #ifdef Q_OS_MACOS
-ssize_t listAttributes(const char* file, char* names, size_t size)
+ssize_t listAttributes(int file, char* names, size_t size)
 {
-    return listxattr(file, names, size, 0);
+    return flistxattr(file, names, size, 0);
 }
-ssize_t readAttribute(const char* file, const char* name, char* value, size_t size)
+ssize_t readAttribute(int file, const char* name, char* value, size_t size)
 {
-    return getxattr(file, name, value, size, 0, 0);
+    return fgetxattr(file, name, value, size, 0, 0);
 }
 int writeAttribute(int handle, const char* name, const char* value, size_t size)
 {
@@ -38,13 +38,13 @@ int writeAttribute(int handle, const char* name, const char* value, size_t size)
 }
 #else
 // Linux keeps the access lists among them, as "system.posix_acl_access".
-ssize_t listAttributes(const char* file, char* names, size_t size)
+ssize_t listAttributes(int file, char* names, size_t size)
 {
-    return listxattr(file, names, size);
+    return flistxattr(file, names, size);
 }
-ssize_t readAttribute(const char* file, const char* name, char* value, size_t size)
+ssize_t readAttribute(int file, const char* name, char* value, size_t size)
 {
-    return getxattr(file, name, value, size);
+    return fgetxattr(file, name, value, size);
 }
 int writeAttribute(int handle, const char* name, const char* value, size_t size)
 {
@@ -69,9 +69,8 @@ std::optional<QByteArray> readWhole(const Read& read)
     return std::nullopt;
 }
 
-Status copyExtendedAttributes(int handle, const QByteArray& earlier)
+Status copyExtendedAttributes(int handle, int file)
 {
-    const char* const file = earlier.constData();
     const auto names = readWhole([file](char* into, size_t size) { return listAttributes(file, into, size); });
     if (!names)
         return isRefusal(errno) ? Status()
@@ -93,10 +92,10 @@ Status copyExtendedAttributes(int handle, const QByteArray& earlier)
 }
 
 #ifdef Q_OS_MACOS
-Status copyAccessList(int handle, const QByteArray& earlier)
+Status copyAccessList(int handle, int earlier)
 {
     // None, or none that this file system holds: the new file then keeps none of what its folder passes on either.
-    acl_t list = acl_get_file(earlier.constData(), ACL_TYPE_EXTENDED);
+    acl_t list = acl_get_fd_np(earlier, ACL_TYPE_EXTENDED);
     if (list == nullptr && (list = acl_init(0)) == nullptr)
         return systemFailure();
     const int written = acl_set_fd_np(handle, list, ACL_TYPE_EXTENDED);
@@ -110,10 +109,10 @@ Status copyAccessList(int handle, const QByteArray& earlier)
 #else
 // A new file takes its folder's default access list; the earlier file's own, copied with the other attributes,
 // takes its place, and where it had none, the new one keeps none.
-Status dropInheritedAccessList(int handle, const QByteArray& earlier)
+Status dropInheritedAccessList(int handle, int earlier)
 {
     constexpr auto accessList = "system.posix_acl_access";
-    if (getxattr(earlier.constData(), accessList, nullptr, 0) >= 0 || errno != ENODATA)
+    if (fgetxattr(earlier, accessList, nullptr, 0) >= 0 || errno != ENODATA)
         return {};
     if (fremovexattr(handle, accessList) == 0 || errno == ENODATA || isRefusal(errno))
         return {};
@@ -123,11 +122,9 @@ Status dropInheritedAccessList(int handle, const QByteArray& earlier)
 
 } // namespace
 
-Status keepAttributes(int handle, const QByteArray& earlier, const struct stat& status)
+Status keepAttributes(int handle, int earlier, const struct stat& status)
 {
-    // Whoever may not give the file to its owner keeps its group, so that those who shared it still may write it.
-    if (fchown(handle, status.st_uid, status.st_gid) != 0)
-        std::ignore = fchown(handle, uid_t(-1), status.st_gid);
+    std::ignore = fchown(handle, status.st_uid, status.st_gid);
 #ifdef Q_OS_MACOS
     Status kept = copyAccessList(handle, earlier);
 #else

@@ -1,6 +1,8 @@
 #include "platform/files.h"
 
 #include "platform/attributes.h"
+#include "platform/descriptor.h"
+#include "platform/folders.h"
 #include "platform/paths.h"
 #include "platform/replacement.h"
 #include "platform/system_failure.h"
@@ -10,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QScopeGuard>
 #include <QStorageInfo>
 
 #include <algorithm>
@@ -98,6 +99,157 @@ Status putBack(int handle, const QByteArray& earlier)
     return cut(handle, earlier.size());
 }
 
+Result<QByteArray> readWhole(int handle)
+{
+    QByteArray content;
+    for (;;) {
+        char chunk[65536];
+        const ssize_t got = pread(handle, chunk, sizeof chunk, content.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return systemFailure();
+        if (got == 0)
+            return content;
+        content.append(chunk, got);
+    }
+}
+
+bool isSameFile(const struct stat& one, const struct stat& other)
+{
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+Failure changed(const QString& path)
+{
+    return {"The file " + path + " was replaced by another since it was checked, so nothing was written"};
+}
+
+// A file in a folder that is held open, by the folder's path for what the user reads.
+struct Place {
+    Descriptor folder;
+    QString folderPath;
+    QByteArray name;
+
+    QString pathOf(const QByteArray& item) const
+    {
+        return (folderPath == "/" ? QString() : folderPath) + '/' + QFile::decodeName(item);
+    }
+};
+
+// Every later step happens in this folder, whatever is renamed on the way to it. A folder that the user may enter
+// and not list still takes new files and renames.
+Result<Place> placeOf(const QString& path)
+{
+    const QString absolute = QDir::current().absoluteFilePath(path);
+    const qsizetype slash = absolute.lastIndexOf('/');
+    Place place{{}, slash == 0 ? "/" : absolute.left(slash), QFile::encodeName(absolute.mid(slash + 1))};
+    place.folder = Descriptor(open(QFile::encodeName(place.folderPath), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+#ifdef O_PATH
+    if (!place.folder && errno == EACCES)
+        place.folder = Descriptor(open(QFile::encodeName(place.folderPath), O_PATH | O_DIRECTORY | O_CLOEXEC));
+#endif
+    if (!place.folder)
+        return systemFailure();
+    return place;
+}
+
+// The earlier content, written and synced beside the file before the file itself is written, so that a write that
+// fails and cannot be undone, as on a full volume that copies on write, still loses nothing.
+class KeptCopy {
+public:
+    KeptCopy() = default;
+    KeptCopy(KeptCopy&&) = default;
+    KeptCopy& operator=(KeptCopy&&) = delete;
+    KeptCopy(const KeptCopy&) = delete;
+    KeptCopy& operator=(const KeptCopy&) = delete;
+    // Where it is still the copy that was made.
+    ~KeptCopy()
+    {
+        if (struct stat now{}; !m_name.isEmpty() &&
+                               fstatat(m_folder.get(), m_name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+                               isSameFile(now, m_made))
+            unlinkat(m_folder.get(), m_name.constData(), 0);
+    }
+
+    /// Beside the file where its folder takes one, else in the temporary folder.
+    static Result<KeptCopy> of(const Place& place, const QByteArray& content)
+    {
+        KeptCopy copy;
+        copy.m_folder = Descriptor(fcntl(place.folder.get(), F_DUPFD_CLOEXEC, 0));
+        const Status beside = copy.write(place.name, content);
+        if (beside) {
+            copy.m_path = place.pathOf(copy.m_name);
+            return copy;
+        }
+        const Result<QString> temporary = folders::temporaryFolder();
+        Status inTemporary = temporary ? Status() : temporary.failure();
+        if (temporary) {
+            copy.m_folder =
+                Descriptor(open(QFile::encodeName(*temporary), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            inTemporary = copy.m_folder ? copy.write(place.name, content) : Status(systemFailure());
+        }
+        if (!inTemporary)
+            return Failure{"No copy of the earlier content could be made beside the file (" + beside.message() +
+                           ") nor in the temporary folder (" + inTemporary.message() + "), so nothing was written"};
+        copy.m_path = QDir(*temporary).filePath(QFile::decodeName(copy.m_name));
+        return copy;
+    }
+
+    /// Leaves it where it is, and tells where.
+    QString keep()
+    {
+        m_name.clear();
+        return m_path;
+    }
+
+private:
+    Status write(const QByteArray& target, const QByteArray& content)
+    {
+        const QByteArray name = temporaryName(m_folder.get(), target, "earlier-");
+        const Descriptor copy(
+            openat(m_folder.get(), name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!copy || fstat(copy.get(), &m_made) != 0)
+            return systemFailure();
+        m_name = name;
+        Status written = writeAllTo(copy.get(), content);
+        if (written)
+            written = syncFile(copy.get());
+        // Its name, too, is on the disk before the file is written.
+        if (written && fsync(m_folder.get()) != 0 && errno != EINVAL && errno != EBADF)
+            written = systemFailure();
+        if (!written) {
+            unlinkat(m_folder.get(), m_name.constData(), 0);
+            m_name.clear();
+        }
+        return written;
+    }
+
+    Descriptor m_folder;
+    QByteArray m_name;
+    QString m_path;
+    struct stat m_made {};
+};
+
+// The file open as `handle`, described by `status`, in `place`.
+Status overwriteOpenFile(const Place& place, int handle, const QByteArray& content, const Padding& pad)
+{
+    const Result<QByteArray> earlier = readWhole(handle);
+    if (!earlier)
+        return earlier.failure();
+    Result<KeptCopy> copy = KeptCopy::of(place, *earlier);
+    if (!copy)
+        return copy.failure();
+    const Status written = replaceContent(handle, *earlier, content, pad);
+    if (written || putBack(handle, *earlier))
+        return written;
+    if (const Result<QByteArray> now = readWhole(handle); now && *now == *earlier)
+        return written;
+    return Failure{written.message() +
+                   ". The earlier content could not be put back, so the file is damaged; a copy of it is kept in " +
+                   copy->keep()};
+}
+
 } // namespace
 
 QByteArray padWithBlanks(const QByteArray& content, qsizetype length)
@@ -172,17 +324,42 @@ Status writeFileSafely(const QString& path, const QByteArray& content, const Pad
     const Result<QString> resolved = whereLinksLead(path);
     if (!resolved)
         return resolved.failure();
-    const QByteArray target = QFile::encodeName(*resolved);
+    const Result<Place> place = placeOf(*resolved);
+    if (!place)
+        return place.failure();
+    const int folder = place->folder.get();
+
+    // Opened once, without following a link, and from then on used by its descriptor alone.
     struct stat earlier {};
-    const bool exists = stat(target.constData(), &earlier) == 0;
+    const bool exists = fstatat(folder, place->name.constData(), &earlier, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!exists && errno != ENOENT)
+        return systemFailure();
+    Descriptor file;
+    if (exists) {
+        if (S_ISDIR(earlier.st_mode))
+            return Failure{"Filename refers to a directory"};
+        if (!S_ISREG(earlier.st_mode))
+            return S_ISLNK(earlier.st_mode) ? changed(*resolved) : Failure{"Not a regular file"};
+        file = Descriptor(
+            openat(folder, place->name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat opened {};
+        if (!file)
+            return errno == ELOOP ? changed(*resolved) : systemFailure();
+        if (fstat(file.get(), &opened) != 0)
+            return systemFailure();
+        if (!isSameFile(opened, earlier))
+            return changed(*resolved);
+        earlier = opened;
+    }
     // Unreadable to others until it has the earlier file's mode.
-    Result<Replacement> replacement = Replacement::beside(target, exists ? 0600 : 0666);
+    Result<Replacement> replacement =
+        Replacement::inFolder(folder, place->name, exists ? 0600 : 0666, exists ? earlier.st_uid : geteuid());
     if (!replacement)
         return replacement.failure();
     if (Status written = writeAllTo(replacement->handle(), content); !written)
         return written;
     if (exists) {
-        if (Status kept = keepAttributes(replacement->handle(), target, earlier); !kept)
+        if (Status kept = keepAttributes(replacement->handle(), file.get(), earlier); !kept)
             return kept;
         // Where the new file would take the earlier one from its owner or group, the earlier file itself is written.
         // A file system without owners shows the same ones on both.
@@ -190,33 +367,37 @@ Status writeFileSafely(const QString& path, const QByteArray& content, const Pad
         if (fstat(replacement->handle(), &made) != 0)
             return systemFailure();
         if (made.st_uid != earlier.st_uid || made.st_gid != earlier.st_gid)
-            return overwriteInPlace(*resolved, content, pad);
+            return overwriteOpenFile(*place, file.get(), content, pad);
     }
     if (Status synced = syncFile(replacement->handle()); !synced)
         return synced;
     Status placed = replacement->putInPlace();
     // A file mounted over the target, as in a container, takes no rename, but may be written.
-    if (!placed && replacement->wasRefusedByTheFolder() && exists)
-        return overwriteInPlace(*resolved, content, pad);
+    if (!placed && replacement->renameCrossesAMount() && exists)
+        return overwriteOpenFile(*place, file.get(), content, pad);
     return placed;
 }
 
 Status overwriteInPlace(const QString& path, const QByteArray& content, const Padding& pad)
 {
-    const Result<QByteArray> earlier = readFile(path);
-    if (!earlier)
-        return earlier.failure();
-    const int handle = open(QFile::encodeName(path), O_RDWR | O_CLOEXEC);
-    if (handle < 0)
+    const Result<Place> place = placeOf(path);
+    if (!place)
+        return place.failure();
+    struct stat checked {};
+    if (fstatat(place->folder.get(), place->name.constData(), &checked, AT_SYMLINK_NOFOLLOW) != 0)
         return systemFailure();
-    const auto closing = qScopeGuard([handle] { close(handle); });
-
-    const Status written = replaceContent(handle, *earlier, content, pad);
-    if (written || putBack(handle, *earlier))
-        return written;
-    if (const Result<QByteArray> now = readFile(path); now && *now == *earlier)
-        return written;
-    return Failure{written.message() + ". The earlier content could not be put back, so the file is damaged"};
+    if (!S_ISREG(checked.st_mode))
+        return S_ISLNK(checked.st_mode) ? changed(path) : Failure{"Not a regular file"};
+    const Descriptor file(
+        openat(place->folder.get(), place->name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file)
+        return errno == ELOOP ? changed(path) : systemFailure();
+    struct stat opened {};
+    if (fstat(file.get(), &opened) != 0)
+        return systemFailure();
+    if (!isSameFile(opened, checked))
+        return changed(path);
+    return overwriteOpenFile(*place, file.get(), content, pad);
 }
 
 Status volumeTakesWrites(const QString& path)

@@ -23,18 +23,24 @@ using Padding = std::function<QByteArray(const QByteArray& content, qsizetype le
 /// Line ends after the end, which text formats take as nothing.
 QByteArray padWithBlanks(const QByteArray& content, qsizetype length);
 
-/// Replaces or creates a file, all or nothing, and refuses one that may not be written. Symbolic links are followed
-/// as the system follows them and survive, and so does what the file had besides its content (see keepAttributes).
-/// Where a new file in its place could not keep the earlier one's owner and group, or the folder takes no new file
-/// there (a file mounted over it), the earlier file is written in its place instead (see overwriteInPlace), with
-/// `pad`. A write that is cut off leaves nothing beside the file, but for the instant between naming the new file and
-/// putting it in place; a later write of the same file removes what that left.
+/// Replaces or creates a file, all or nothing, and refuses one that may not be written. Symbolic links on the way are
+/// followed as the system follows them and survive (see whereLinksLead); the file that they lead to is then opened
+/// once, without following a link, and every later step goes through that descriptor and inside its folder's, so
+/// that a file put in its place meanwhile is refused, named, and left as it is. What the file had besides its content
+/// is kept (see keepAttributes). Where a new file in its place could not keep the earlier one's owner and group, or
+/// the folder takes no new file there (a file mounted over it), the earlier file is written in its place instead
+/// (see overwriteInPlace), with `pad`. A write that is cut off leaves nothing beside the file, but for the instant
+/// between naming the new file and putting it in place; a later write of the same file removes what that left.
 Status writeFileSafely(const QString& path, const QByteArray& content, const Padding& pad = padWithBlanks);
 /// The last step of the same, for a file that was written piece by piece.
 Status commitSafely(QSaveFile& file);
 
-/// Writes into an existing file, for when its folder takes no new one. Whenever the program may stop, the file
-/// holds the earlier content or the new one, perhaps padded; after a failure the earlier content is back.
+/// Writes into an existing file, for when its folder takes no new one. A symbolic link in the last part of `path` is
+/// refused, and so is a file that is put in its place between the check and the opening. Before the file is written,
+/// its earlier content is written and synced to a copy, beside it where its folder takes one, else in the temporary
+/// folder, which goes once the save is over. Whenever the program may stop, the file holds the earlier content or
+/// the new one, perhaps padded. After a failure the earlier content is put back; where even that fails, as it can on
+/// a full volume that copies on write, the failure names the copy, which stays.
 Status overwriteInPlace(const QString& path, const QByteArray& content, const Padding& pad = padWithBlanks);
 
 /// Fails, naming the volume, when the file system that holds `path`, or would hold it, is mounted read-only.

@@ -1,16 +1,118 @@
 #include "platform/folders.h"
 
+#include "platform/descriptor.h"
+#include "platform/system_failure.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
+#include <cstdlib>
 #include <optional>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <paths.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// What a save that failed past repair keeps of the earlier file, and names; it outlives the run.
+constexpr char keptCopyMark[] = ".ombrelin-earlier-";
+
+bool isSameFile(const struct stat& one, const struct stat& other)
+{
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+// Removes what the folder open as `folder` holds, each item by its name in it, and follows no link. Gives whether it
+// is empty now.
+bool empty(int folder, int depth = 0)
+{
+    const int listed = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* const listing = listed < 0 ? nullptr : fdopendir(listed);
+    if (listing == nullptr) {
+        if (listed >= 0)
+            close(listed);
+        return false;
+    }
+    bool emptied = true;
+    while (const dirent* entry = readdir(listing)) {
+        const QByteArray name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        struct stat item {};
+        if (name.contains(keptCopyMark) || fstatat(folder, name.constData(), &item, AT_SYMLINK_NOFOLLOW) != 0) {
+            emptied = false;
+        } else if (!S_ISDIR(item.st_mode)) {
+            emptied &= unlinkat(folder, name.constData(), 0) == 0;
+        } else {
+            const Descriptor inner(openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            struct stat opened {};
+            emptied &= depth < 16 && inner && fstat(inner.get(), &opened) == 0 && isSameFile(opened, item) &&
+                       empty(inner.get(), depth + 1) && unlinkat(folder, name.constData(), AT_REMOVEDIR) == 0;
+        }
+    }
+    closedir(listing);
+    return emptied;
+}
+
+// The folder of a run, held open from its making, so that it is known by what it is and not by its name alone.
+class WorkingFolder {
+public:
+    static Result<WorkingFolder> in(const QString& parent)
+    {
+        QByteArray name = QFile::encodeName(QDir(parent).filePath("ombrelin-XXXXXX"));
+        if (mkdtemp(name.data()) == nullptr)
+            return Failure{"No folder can be made in the temporary folder " + parent + ": " + systemFailure().message};
+        WorkingFolder folder(QFile::decodeName(name),
+                             Descriptor(open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)));
+        // Private whatever the umask.
+        if (!folder.m_handle || fchmod(folder.m_handle.get(), 0700) != 0 ||
+            fstat(folder.m_handle.get(), &folder.m_made) != 0)
+            return Failure{"No folder can be made in the temporary folder " + parent + ": " + systemFailure().message};
+        return folder;
+    }
+
+    WorkingFolder(WorkingFolder&&) = default;
+    WorkingFolder& operator=(WorkingFolder&&) = delete;
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+    ~WorkingFolder()
+    {
+        if (!m_handle)
+            return;
+        // What it held goes wherever it is now. The folder itself goes only where its name still is it.
+        if (struct stat now{};
+            empty(m_handle.get()) && lstat(QFile::encodeName(m_path), &now) == 0 && isSameFile(now, m_made))
+            rmdir(QFile::encodeName(m_path));
+    }
+
+    const QString& path() const { return m_path; }
+
+    /// Whether its name still is it: the same folder, the user's own and private to him. A cleaner may have removed
+    /// it, and then anyone could take the name, or someone renamed it away where the folder above lets him.
+    bool isInPlace() const
+    {
+        struct stat now {};
+        return lstat(QFile::encodeName(m_path), &now) == 0 && S_ISDIR(now.st_mode) && isSameFile(now, m_made) &&
+               now.st_uid == geteuid() && (now.st_mode & 07777) == 0700;
+    }
+
+private:
+    WorkingFolder(QString path, Descriptor handle) : m_path(std::move(path)), m_handle(std::move(handle)) {}
+
+    QString m_path;
+    Descriptor m_handle;
+    struct stat m_made {};
+};
+
+std::optional<WorkingFolder>& workingFolder()
+{
+    static std::optional<WorkingFolder> folder;
+    return folder;
+}
 
 QString& executableFolder()
 {
@@ -48,18 +150,25 @@ QString folders::temporary(const QString& name)
 
 Result<QString> folders::temporaryFolder()
 {
-    static std::optional<QTemporaryDir> folder;
-    // A cleaner may remove it during a long run, and then anyone could take its name.
-    if (folder && folder->isValid() && QFileInfo(folder->path()).ownerId() == geteuid())
+    std::optional<WorkingFolder>& folder = workingFolder();
+    if (folder && folder->isInPlace())
         return folder->path();
+    // The earlier one is never looked for by its name again.
+    folder.reset();
     // Qt gives no path for a TMPDIR that names no folder, and the folder would then be made in the current one.
     QString parent = QDir::tempPath();
     if (parent.isEmpty())
         parent = QDir::cleanPath(_PATH_TMP);
-    folder.emplace(QDir(parent).filePath("ombrelin-XXXXXX"));
-    if (!folder->isValid())
-        return Failure{"No folder can be made in the temporary folder " + parent + ": " + folder->errorString()};
+    Result<WorkingFolder> made = WorkingFolder::in(parent);
+    if (!made)
+        return made.failure();
+    folder.emplace(std::move(*made));
     return folder->path();
+}
+
+void folders::removeTemporaryFolder()
+{
+    workingFolder().reset();
 }
 
 QString folders::preferences(const QString& name)

@@ -79,3 +79,14 @@ bool mayRenameOver(const QString& file)
     // Root may rename anything.
     return stat(name, &existing) != 0 || user == 0 || existing.st_uid == user || folder.st_uid == user;
 }
+
+bool mayOpenToCreate(const QString& file)
+{
+    struct stat folder {};
+    struct stat existing {};
+    if (lstat(QFile::encodeName(file), &existing) != 0 ||
+        stat(QFile::encodeName(QFileInfo(file).absolutePath()), &folder) != 0 ||
+        (folder.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH))
+        return true;
+    return existing.st_uid == geteuid() || existing.st_uid == folder.st_uid;
+}

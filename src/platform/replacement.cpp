@@ -14,6 +14,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,16 +24,17 @@ constexpr int randomLength = 6;
 // No person names a copy so: only what a save of ours made bears it, and only that is ever removed.
 constexpr char mark[] = ".ombrelin-";
 constexpr qsizetype markLength = sizeof mark - 1;
-// A save of our own is over within seconds; an older temporary is what a save that was cut off left.
+// A save of our own is over within seconds; an older temporary that no save holds is what a save that was cut off
+// left.
 constexpr std::time_t leftoverAge = 60;
 
 // The target's whole name, so that no other file's temporaries share the form. Where the folder allows no name that
 // long, a start of it and a digest of the whole.
-QByteArray stemOf(const QByteArray& folder, const QByteArray& fileName)
+QByteArray stemOf(int folder, const QByteArray& fileName, qsizetype kindLength)
 {
-    const long longest = pathconf(folder.constData(), _PC_NAME_MAX);
-    // A dot before it; the mark and the random part after.
-    constexpr qsizetype suffix = 1 + markLength + randomLength;
+    const long longest = fpathconf(folder, _PC_NAME_MAX);
+    // A dot before it; the mark, the kind and the random part after.
+    const qsizetype suffix = 1 + markLength + kindLength + randomLength;
     const qsizetype room = std::max<qsizetype>((longest > 0 ? longest : 255) - suffix, 0);
     if (fileName.size() <= room)
         return fileName;
@@ -43,10 +45,10 @@ QByteArray stemOf(const QByteArray& folder, const QByteArray& fileName)
     return QFile::encodeName(stem) + digest;
 }
 
-QByteArray randomName(const QByteArray& folder, const QByteArray& stem)
+QByteArray randomName(const QByteArray& stem, const QByteArray& kind = {})
 {
     const QString random = QString::number(QRandomGenerator::global()->bounded(1 << 30), 36);
-    return folder + "/." + stem + mark + random.rightJustified(randomLength, '0').right(randomLength).toLatin1();
+    return '.' + stem + mark + kind + random.rightJustified(randomLength, '0').right(randomLength).toLatin1();
 }
 
 bool isLeftoverName(const QByteArray& name, const QByteArray& stem)
@@ -59,30 +61,53 @@ bool isLeftoverName(const QByteArray& name, const QByteArray& stem)
     });
 }
 
-// Only plain files of the exact form, and only old ones, so that a save running in another window keeps its own.
-// What may not be removed stays.
-void removeLeftovers(const QByteArray& folder, const QByteArray& stem)
+bool isSameFile(const struct stat& one, const struct stat& other)
 {
-    DIR* const listing = opendir(folder.constData());
-    if (listing == nullptr)
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+// Only a plain file of the exact form with no other name, made by the user or given to the earlier file's owner by a
+// save of root's, old, and held by no save, so that a save running in another window keeps its own and no file of
+// anyone else's goes. What may not be removed stays.
+void removeLeftover(int folder, const char* name, uid_t earlierOwner, std::time_t now)
+{
+    struct stat item {};
+    if (fstatat(folder, name, &item, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(item.st_mode) || item.st_nlink != 1 ||
+        (item.st_uid != geteuid() && item.st_uid != earlierOwner) || now - item.st_mtime <= leftoverAge)
         return;
-    const std::time_t now = std::time(nullptr);
-    while (const dirent* entry = readdir(listing)) {
-        struct stat item {};
-        if (isLeftoverName(entry->d_name, stem) &&
-            fstatat(dirfd(listing), entry->d_name, &item, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(item.st_mode) &&
-            now - item.st_mtime > leftoverAge)
-            unlinkat(dirfd(listing), entry->d_name, 0);
+    const Descriptor opened(openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat held {};
+    if (!opened || fstat(opened.get(), &held) != 0 || !isSameFile(held, item) ||
+        flock(opened.get(), LOCK_EX | LOCK_NB) != 0)
+        return;
+    // Still the file that was checked, and held by this sweep until it has gone.
+    if (struct stat now{}; fstatat(folder, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && isSameFile(now, held))
+        unlinkat(folder, name, 0);
+}
+
+void removeLeftovers(int folder, const QByteArray& stem, uid_t earlierOwner)
+{
+    // The listing takes a descriptor of its own, and the folder's stays where it is.
+    const int listed = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* const listing = listed < 0 ? nullptr : fdopendir(listed);
+    if (listing == nullptr) {
+        if (listed >= 0)
+            close(listed);
+        return;
     }
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* entry = readdir(listing))
+        if (isLeftoverName(entry->d_name, stem))
+            removeLeftover(folder, entry->d_name, earlierOwner, now);
     closedir(listing);
 }
 
 // Where /proc is missing, an unnamed file could not be given a name.
-int unnamedFile(const QByteArray& folder, mode_t mode)
+int unnamedFile(int folder, mode_t mode)
 {
 #ifdef O_TMPFILE
     if (access("/proc/self/fd", X_OK) == 0)
-        return open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        return openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
 #else
     Q_UNUSED(folder)
     Q_UNUSED(mode)
@@ -91,69 +116,76 @@ int unnamedFile(const QByteArray& folder, mode_t mode)
 }
 
 // Some file systems cannot sync a folder, or the user may write it and not read it; the rename stands.
-Status syncFolder(const QByteArray& folder)
+Status syncFolder(int folder)
 {
-    const int handle = open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (handle < 0)
-        return {};
-    const bool synced = fsync(handle) == 0;
-    const int cause = errno;
-    close(handle);
-    errno = cause;
-    if (synced || (cause != EIO && cause != ENOSPC && cause != EDQUOT))
+    if (fsync(folder) == 0 || (errno != EIO && errno != ENOSPC && errno != EDQUOT))
         return {};
     return Failure{"The file was replaced, but may not be on the disk: " + systemFailure().message};
 }
 
 } // namespace
 
-Replacement::Replacement(QByteArray target, QByteArray folder, QByteArray stem)
-    : m_target(std::move(target)), m_folder(std::move(folder)), m_stem(std::move(stem))
+QByteArray temporaryName(int folder, const QByteArray& target, const QByteArray& kind)
+{
+    return randomName(stemOf(folder, target, kind.size()), kind);
+}
+
+Replacement::Replacement(int folder, QByteArray target, QByteArray stem)
+    : m_folder(folder), m_target(std::move(target)), m_stem(std::move(stem))
 {
 }
 
 Replacement::Replacement(Replacement&& other) noexcept
-    : m_target(std::move(other.m_target)), m_folder(std::move(other.m_folder)), m_stem(std::move(other.m_stem)),
-      m_name(std::exchange(other.m_name, {})), m_handle(std::exchange(other.m_handle, -1)),
-      m_refusedByTheFolder(other.m_refusedByTheFolder)
+    : m_folder(other.m_folder), m_target(std::move(other.m_target)), m_stem(std::move(other.m_stem)),
+      m_name(std::exchange(other.m_name, {})), m_handle(std::move(other.m_handle)),
+      m_crossesAMount(other.m_crossesAMount)
 {
 }
 
 Replacement::~Replacement()
 {
-    if (m_handle >= 0)
-        close(m_handle);
-    if (!m_name.isEmpty())
-        unlink(m_name.constData());
+    forget();
 }
 
-Result<Replacement> Replacement::beside(const QByteArray& target, mode_t mode)
+// Removes its name, where that still is its own.
+void Replacement::forget()
 {
-    const qsizetype slash = target.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? "." : slash == 0 ? "/" : target.left(slash);
-    Replacement replacement(target, folder, stemOf(folder, target.mid(slash + 1)));
-    removeLeftovers(folder, replacement.m_stem);
+    struct stat own {};
+    struct stat named {};
+    if (!m_name.isEmpty() && m_handle && fstat(m_handle.get(), &own) == 0 &&
+        fstatat(m_folder, m_name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 && isSameFile(own, named))
+        unlinkat(m_folder, m_name.constData(), 0);
+    m_name.clear();
+}
 
-    replacement.m_handle = unnamedFile(folder, mode);
-    for (int attempt = 0; replacement.m_handle < 0 && attempt < 100; ++attempt) {
-        const QByteArray name = randomName(folder, replacement.m_stem);
-        replacement.m_handle = open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (replacement.m_handle >= 0)
-            replacement.m_name = name;
+Result<Replacement> Replacement::inFolder(int folder, const QByteArray& name, mode_t mode, uid_t earlierOwner)
+{
+    Replacement replacement(folder, name, stemOf(folder, name, 0));
+    removeLeftovers(folder, replacement.m_stem, earlierOwner);
+
+    replacement.m_handle = Descriptor(unnamedFile(folder, mode));
+    for (int attempt = 0; !replacement.m_handle && attempt < 100; ++attempt) {
+        const QByteArray made = randomName(replacement.m_stem);
+        replacement.m_handle =
+            Descriptor(openat(folder, made.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+        if (replacement.m_handle)
+            replacement.m_name = made;
         else if (errno != EEXIST)
             return systemFailure();
     }
-    if (replacement.m_handle < 0)
+    if (!replacement.m_handle)
         return systemFailure();
+    // Nobody else has it open yet. A file system that knows no locks leaves it unheld, as it leaves every other.
+    flock(replacement.handle(), LOCK_EX | LOCK_NB);
     return replacement;
 }
 
 Status Replacement::giveName()
 {
-    const QByteArray open = "/proc/self/fd/" + QByteArray::number(m_handle);
+    const QByteArray open = "/proc/self/fd/" + QByteArray::number(handle());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray name = randomName(m_folder, m_stem);
-        if (linkat(AT_FDCWD, open.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
+        const QByteArray name = randomName(m_stem);
+        if (linkat(AT_FDCWD, open.constData(), m_folder, name.constData(), AT_SYMLINK_FOLLOW) == 0) {
             m_name = name;
             return {};
         }
@@ -168,12 +200,13 @@ Status Replacement::putInPlace()
     if (m_name.isEmpty())
         if (Status named = giveName(); !named)
             return named;
-    if (close(std::exchange(m_handle, -1)) != 0)
-        return systemFailure();
-    if (rename(m_name.constData(), m_target.constData()) != 0) {
-        m_refusedByTheFolder = errno == EBUSY || errno == EXDEV;
+    // Renamed while it is still held, so that no sweep takes it in between.
+    if (renameat(m_folder, m_name.constData(), m_folder, m_target.constData()) != 0) {
+        m_crossesAMount = errno == EBUSY || errno == EXDEV;
         return systemFailure();
     }
     m_name.clear();
+    if (close(std::exchange(m_handle, Descriptor()).release()) != 0)
+        return Failure{"The file was replaced, but may not be on the disk: " + systemFailure().message};
     return syncFolder(m_folder);
 }

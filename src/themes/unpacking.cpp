@@ -28,7 +28,7 @@ constexpr qint64 keptFree = 16 << 20;
 // that no folder that a person named is ever taken for one.
 const QString stagingPattern = ".ombrelin-unpacking-XXXXXX";
 // What QTemporaryDir puts in place of the Xs: six letters.
-const QString stagingName = R"(^\.ombrelin-unpacking-[A-Za-z]{6}$)";
+const QString stagingExpression = R"(^\.ombrelin-unpacking-[A-Za-z]{6}$)";
 // Far longer than any install takes.
 constexpr qint64 staleAfterSeconds = 24 * 60 * 60;
 
@@ -111,7 +111,7 @@ double roomTaken(const QList<Item>& items, double block)
 void removeStaleStaging(const QString& themesFolder)
 {
     const QDir folder(themesFolder);
-    const QRegularExpression ownNaming(stagingName);
+    const QRegularExpression ownNaming(stagingExpression);
     const QDateTime now = QDateTime::currentDateTime();
     for (const QFileInfo& staging :
          folder.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot)) {

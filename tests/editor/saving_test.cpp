@@ -4,10 +4,12 @@
 #include "support/save_once.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <array>
 
+#include <sys/stat.h>
 #include <sys/xattr.h>
 
 namespace {
@@ -58,6 +60,14 @@ std::string nameOf(const testing::TestParamInfo<EveryRoute::ParamType>& test)
 {
     const auto [route, isBinary] = test.param;
     return std::array{"Plain", "ProtectedFolder", "ProtectedFile"}.at(route) + std::string(isBinary ? "Binary" : "Xml");
+}
+
+// The arguments of `env` that save once under strace with `options`.
+QStringList straced(const QStringList& options, const QString& file, const QString& note)
+{
+    // The leak checker cannot work in a traced process.
+    const QStringList command = QStringList{"ASAN_OPTIONS=detect_leaks=0", "strace", "-f", "-qq"} + options;
+    return command + saveOnceCommand(file, note);
 }
 
 // One save in a process of its own, under strace: its system calls that change files are counted, and the process
@@ -122,9 +132,7 @@ protected:
 
     static ProcessOutcome underStrace(const QStringList& options, const QString& file, const QString& note)
     {
-        // The leak checker cannot work in a traced process.
-        const QStringList command = QStringList{"ASAN_OPTIONS=detect_leaks=0", "strace", "-f", "-qq"} + options;
-        return runProcess("env", command + saveOnceCommand(file, note));
+        return runProcess("env", straced(options, file, note));
     }
 };
 
@@ -152,7 +160,7 @@ TEST_P(KilledSave, LeavesTheEarlierOrTheNewDocumentAtEverySystemCall)
     const std::vector<Call> calls = callsOfSave(file, note);
     ASSERT_EQ(stored(file), later);
     EXPECT_EQ(noteOf(file), "kept");
-    const QStringList placing = route() == Plain ? QStringList{"fsetxattr", "rename"} : QStringList{"pwrite64"};
+    const QStringList placing = route() == Plain ? QStringList{"fsetxattr", "renameat"} : QStringList{"pwrite64"};
     for (const QString& step : placing)
         EXPECT_TRUE(std::ranges::any_of(calls, [&](const Call& call) { return call.name == step; }))
             << step.toStdString();
@@ -177,7 +185,7 @@ TEST_P(KilledSave, LeavesTheEarlierOrTheNewDocumentAtEverySystemCall)
         // save removes it once it is old enough to belong to no save that is still running.
         const QStringList names = namesIn(path("E F I"));
         if (names == QStringList{".config.plist.ombrelin-" + names.value(0).right(6), "config.plist"} && at > 0 &&
-            calls[at - 1].name == "linkat" && call == "rename") {
+            calls[at - 1].name == "linkat" && call == "renameat") {
             ++leftovers;
             makeOlder(path("E F I/" + names.first()), std::chrono::hours(1));
             const QStringList save = saveOnceCommand(file, note);
@@ -186,6 +194,63 @@ TEST_P(KilledSave, LeavesTheEarlierOrTheNewDocumentAtEverySystemCall)
         EXPECT_EQ(namesIn(path("E F I")), QStringList{"config.plist"}) << inject.toStdString();
     }
     EXPECT_EQ(leftovers, route() == Plain ? 1 : 0);
+}
+
+TEST_F(Saving, ASaveThatIsHeldBeforeItsRenameKeepsItsTemporaryAndSucceeds)
+{
+    const QString file = put("E F I/config.plist", xmlPlist(before));
+    // Held for seconds with its temporary named, as on a slow volume, or by a process that was stopped.
+    QProcess held;
+    held.start("env", straced({"-o", "/dev/null", "-e", "inject=renameat:delay_enter=4000000"}, file, "held"));
+    ASSERT_TRUE(held.waitForStarted());
+    QString temporary;
+    ASSERT_TRUE(eventually([&] {
+        const QStringList names = namesIn(path("E F I"));
+        temporary = names.size() == 2 ? path("E F I/" + names.first()) : QString();
+        return !temporary.isEmpty();
+    }));
+    ASSERT_THAT(temporary, Says("/.config.plist.ombrelin-"));
+    makeOlder(temporary, std::chrono::hours(1));
+
+    const QStringList save = saveOnceCommand(file, "second");
+    const ProcessOutcome second = runProcess(save.first(), save.sliced(1));
+    EXPECT_EQ(second.errors, "");
+    EXPECT_EQ(stored(file, "Note"), value("'second'"));
+    EXPECT_TRUE(QFileInfo::exists(temporary));
+    ASSERT_TRUE(held.waitForFinished(30'000));
+    EXPECT_EQ(held.readAllStandardError(), "");
+    EXPECT_EQ(held.exitCode(), 0);
+    EXPECT_EQ(stored(file, "Note"), value("'held'"));
+    EXPECT_EQ(namesIn(path("E F I")), QStringList{"config.plist"});
+}
+
+TEST_F(Saving, ARenameThatAMountRefusesFallsBackToAWriteInPlace)
+{
+    // A file mounted over the target, or one on another device, is refused by the rename with either cause; any
+    // other refusal fails the save.
+    const struct {
+        const char* cause;
+        bool inPlace;
+    } cases[] = {{"EBUSY", true}, {"EXDEV", true}, {"EACCES", false}};
+    for (const auto& [cause, inPlace] : cases) {
+        SCOPED_TRACE(cause);
+        const QString file = put("E F I/config.plist", xmlPlist(before));
+        struct stat earlier {};
+        ASSERT_EQ(stat(qPrintable(file), &earlier), 0);
+        const ProcessOutcome saved = runProcess(
+            "env", straced({"-o", "/dev/null", "-e", QString("inject=renameat:error=") + cause}, file, "saved"));
+        struct stat now {};
+        ASSERT_EQ(stat(qPrintable(file), &now), 0);
+        EXPECT_EQ(now.st_ino, earlier.st_ino);
+        if (inPlace) {
+            EXPECT_EQ(saved.errors, "");
+            EXPECT_EQ(stored(file, "Note"), value("'saved'"));
+        } else {
+            EXPECT_EQ(saved.errors, "Could not open file for saving: Permission denied");
+            EXPECT_EQ(stored(file), value(before));
+        }
+        EXPECT_EQ(namesIn(path("E F I")), QStringList{"config.plist"});
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, EveryRoute,

@@ -2,6 +2,7 @@
 // rights, which the other test programs give up, and runs each save as an ordinary user, by the other test
 // program's one-save mode. Run by anyone else, it skips its tests.
 
+#include "editor/config_file.h"
 #include "owners/owner_files.h"
 #include "platform/process.h"
 
@@ -9,12 +10,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include <ctime>
+#include <iostream>
 #include <ostream>
 #include <tuple>
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -199,12 +204,13 @@ TEST_F(AsRoot, ALinkInAFolderThatAnyoneMayWriteIsFollowedOnlyWhereTheSystemWould
     const QString secret = put("private/config.plist", earlier);
     ASSERT_EQ(chmod(qPrintable(path("private")), 0700), 0);
     ASSERT_TRUE(QDir().mkpath(path("tmp")));
+    ASSERT_EQ(chown(qPrintable(path("tmp")), owner, owner), 0);
     ASSERT_EQ(chmod(qPrintable(path("tmp")), 01777), 0);
     const struct {
         const char* link;
         uid_t owner;
         bool followed;
-    } cases[] = {{"planted.plist", saver, false}, {"own.plist", 0, true}};
+    } cases[] = {{"planted.plist", saver, false}, {"own.plist", 0, true}, {"folders.plist", owner, true}};
     for (const auto& [name, linkOwner, followed] : cases) {
         const QString link = path("tmp/") + name;
         ASSERT_EQ(symlink(qPrintable(secret), qPrintable(link)), 0);
@@ -238,6 +244,157 @@ TEST_F(AsRoot, AFileMountedOverTheConfigurationIsWrittenInItsPlace)
     EXPECT_THAT(contentOf(mounted).toStdString(), testing::HasSubstr("<key>Note</key>\n\t<string>saved</string>"));
     EXPECT_EQ(namesIn(path("EFI")), QStringList{"config.plist"});
     EXPECT_EQ(namesIn(path("elsewhere")), QStringList{"config.plist"});
+}
+
+namespace {
+
+// A save by `user`, whose home, working folder and temporary folder is `home`.
+ProcessOutcome saveAsUser(uid_t user, const QString& home, const QString& file, const QString& note)
+{
+    return runProcess("setpriv", {"--reuid", QString::number(user), "--regid", QString::number(user), "--clear-groups",
+                                  "--", "env", "HOME=" + home, "TMPDIR=" + home, "XDG_RUNTIME_DIR=" + home,
+                                  TEST_PROGRAM, "--save-once", file, note, home});
+}
+
+void giveTo(const QString& item, uid_t user, mode_t mode)
+{
+    EXPECT_EQ(lchown(qPrintable(item), user, user), 0) << item.toStdString();
+    if (!QFileInfo(item).isSymLink()) {
+        EXPECT_EQ(chmod(qPrintable(item), mode), 0) << item.toStdString();
+    }
+}
+
+void makeOlder(const QString& item, std::time_t seconds)
+{
+    const std::time_t then = std::time(nullptr) - seconds;
+    const timespec times[] = {{then, 0}, {then, 0}};
+    EXPECT_EQ(utimensat(AT_FDCWD, qPrintable(item), times, AT_SYMLINK_NOFOLLOW), 0) << item.toStdString();
+}
+
+} // namespace
+
+TEST_F(AsRoot, ASaveWritesOnlyTheFileThatItCheckedWhileItsOwnerSwapsItForALink)
+{
+    ASSERT_EQ(chmod(qPrintable(path("")), 0755), 0);
+    ASSERT_TRUE(QDir().mkpath(path("saver")));
+    giveTo(path("saver"), saver, 0700);
+    const QString secret = put("saver/private.plist", "private");
+    giveTo(secret, saver, 0600);
+    ASSERT_TRUE(QDir().mkpath(path("tmp")));
+    ASSERT_EQ(chmod(qPrintable(path("tmp")), 01777), 0);
+    const QString file = put("tmp/config.plist", earlier);
+    giveTo(file, owner, 0666);
+    const QString link = path("tmp/swap");
+    ASSERT_EQ(symlink(qPrintable(secret), qPrintable(link)), 0);
+    giveTo(link, owner, 0);
+    // Looked at wherever its owner has put it.
+    QFile real(file);
+    ASSERT_TRUE(real.open(QIODevice::ReadOnly));
+
+    // The owner swaps his file and the link as fast as the system lets him, without any waiting.
+    constexpr auto swapping = R"(import ctypes, sys
+libc = ctypes.CDLL(None, use_errno=True)
+one, other = (name.encode() for name in sys.argv[1:3])
+while True:
+    libc.renameat2(-100, one, -100, other, 2))";
+    QProcess swapper;
+    swapper.start("setpriv", {"--reuid", QString::number(owner), "--regid", QString::number(owner), "--clear-groups",
+                              "--", "/usr/bin/python3", "-c", swapping, file, link});
+    ASSERT_TRUE(swapper.waitForStarted());
+    auto stopping = qScopeGuard([&swapper] {
+        swapper.kill();
+        swapper.waitForFinished();
+    });
+    int saved = 0;
+    for (int round = 0; round < 40; ++round) {
+        const QString note = "round " + QString::number(round);
+        const ProcessOutcome outcome = saveAsUser(saver, path("saver"), file, note);
+        EXPECT_EQ(contentOf(secret), "private") << note.toStdString() << ": " << outcome.errors.toStdString();
+        if (outcome.exitCode == 0) {
+            ++saved;
+            ASSERT_TRUE(real.seek(0));
+            EXPECT_THAT(real.readAll().toStdString(), testing::HasSubstr("<string>" + note.toStdString()));
+        }
+    }
+    EXPECT_EQ(swapper.state(), QProcess::Running) << swapper.readAllStandardError().toStdString();
+    stopping.dismiss();
+    swapper.kill();
+    swapper.waitForFinished();
+    struct stat kept {};
+    ASSERT_EQ(stat(qPrintable(secret), &kept), 0);
+    EXPECT_EQ(kept.st_uid, saver);
+    EXPECT_EQ(kept.st_mode & 07777, 0600U);
+    EXPECT_EQ(namesIn(path("tmp")), (QStringList{"config.plist", "swap"}));
+    EXPECT_EQ(namesIn(path("saver")), QStringList{"private.plist"});
+    std::cout << saved << " of 40 saves got through while the file was swapped\n";
+}
+
+TEST_F(AsRoot, SaveAsRefusesAnotherUsersFileInAFolderThatAnyoneMayWrite)
+{
+    const mode_t earlierMask = umask(077);
+    const auto restoring = qScopeGuard([earlierMask] { umask(earlierMask); });
+    ASSERT_TRUE(QDir().mkpath(path("tmp")));
+    giveTo(path("tmp"), saver, 01777);
+    const QByteArray theirs = QByteArray(earlier).replace("<key>CPU</key>", "<key>Theirs</key><true/><key>CPU</key>");
+    const struct {
+        const char* name;
+        uid_t fileOwner;
+        bool refused;
+    } cases[] = {{"new.plist", owner, true}, {"folders.plist", saver, false}, {"own.plist", 0, false}};
+    for (const auto& [name, fileOwner, refused] : cases) {
+        SCOPED_TRACE(name);
+        const QString file = put(QString("tmp/") + name, theirs);
+        giveTo(file, fileOwner, 0666);
+        Result<ConfigFile> target = ConfigFile::saveTarget(file, nullptr);
+        if (refused) {
+            EXPECT_EQ(target.message(), "The file " + file +
+                                            " belongs to another user and lies in a folder that anyone may write, so "
+                                            "it is not replaced");
+            EXPECT_EQ(contentOf(file), theirs);
+        } else {
+            ASSERT_TRUE(target) << target.message().toStdString();
+            EXPECT_TRUE(target->save());
+        }
+        struct stat after {};
+        ASSERT_EQ(stat(qPrintable(file), &after), 0);
+        EXPECT_EQ(after.st_uid, fileOwner);
+    }
+    // A Save of the file that the user opened stays as it is.
+    const QString file = path("tmp/new.plist");
+    OpenedConfig opened = ConfigFile::open(file);
+    ASSERT_TRUE(opened.workingCopy);
+    ASSERT_FALSE(opened.file.prefs->isDamaged());
+    opened.file.prefs->root().SetString("Note", "saved");
+    EXPECT_EQ(opened.file.copy().save().message(), "");
+    EXPECT_THAT(contentOf(file).toStdString(), testing::HasSubstr("<key>Note</key>\n\t<string>saved</string>"));
+}
+
+TEST_F(AsRoot, ASweepTakesOnlyTheLeftoversOfTheSaverAndOfTheFilesOwner)
+{
+    ASSERT_EQ(chmod(qPrintable(path("")), 0755), 0);
+    ASSERT_TRUE(QDir().mkpath(path("tmp")));
+    ASSERT_EQ(chmod(qPrintable(path("tmp")), 01777), 0);
+    const QString file = put("tmp/config.plist", earlier);
+    giveTo(file, saver, 0644);
+    const struct {
+        const char* name;
+        uid_t leftoverOwner;
+        bool kept;
+    } cases[] = {
+        {".config.plist.ombrelin-backup", owner, true}, // another user's, of the form
+        {".config.plist.ombrelin-0ab12z", 0, false},
+        {".config.plist.ombrelin-1ab12z", saver, false}, // given to the file's owner by an earlier save of root's
+    };
+    for (const auto& [name, leftoverOwner, kept] : cases) {
+        const QString made = put(QString("tmp/") + name, "left");
+        giveTo(made, leftoverOwner, 0600);
+        makeOlder(made, 24 * 3600);
+    }
+    const ProcessOutcome saved = save(file, "saved");
+    EXPECT_EQ(saved.errors.toStdString(), "");
+    EXPECT_THAT(contentOf(file).toStdString(), testing::HasSubstr("<string>saved</string>"));
+    for (const auto& [name, leftoverOwner, kept] : cases)
+        EXPECT_EQ(QFileInfo::exists(path("tmp/") + name), kept) << name;
 }
 
 int main(int argc, char** argv)

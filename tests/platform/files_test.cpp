@@ -1,13 +1,18 @@
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/process.h"
+#include "platform/replacement.h"
 #include "support/sandbox.h"
 
 #include <QDir>
 #include <QSaveFile>
+#include <QScopeGuard>
 
 #include <array>
+#include <ctime>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 
@@ -98,14 +103,16 @@ TEST_F(Platform, ASafeWriteFollowsEachLinkFromTheFolderWhereItReallyLies)
 
 TEST_F(Platform, ASafeWriteRemovesOnlyTheOldLeftoversOfCutOffSavesOfTheSameFile)
 {
-    // Longer than a temporary's name may be with the whole of it in it.
+    // Longer than a temporary's name may be with the whole of it in it: 221 bytes of it are kept, and a digest.
     const QString longName = QString(240, 'l') + ".plist";
     const QString file = put("folder/config.plist", "earlier");
     const QString longFile = put("folder/" + longName, "earlier");
     const QString gone = put("folder/.config.plist.ombrelin-0ab12z", "a copy left by a save that was cut off");
+    enum Kind : std::uint8_t { Plain, Pipe, Link, SecondName, Held };
     const struct {
         QString name;
         bool old;
+        Kind kind = Plain;
     } kept[] = {
         {".config.plist.ombrelin-9zz99y", false}, // a save in another window
         {".config.plist-backup", true},           // copies that people make
@@ -119,19 +126,72 @@ TEST_F(Platform, ASafeWriteRemovesOnlyTheOldLeftoversOfCutOffSavesOfTheSameFile)
         {".other.plist.ombrelin-0ab12z", true}, // another file's, also where its name starts the long one
         {'.' + longName.left(32) + ".ombrelin-0ab12z", true},
         {'.' + longName.left(200) + ".ombrelin-0ab12z", true},
+        {'.' + longName.left(221) + ".ombrelin-0ab12z", true},
+        {'.' + longName.left(238) + ".ombrelin-0ab12z", true},
+        {".config.plist.ombrelin-pipe00", true, Pipe}, // of the form, but no plain file
+        {".config.plist.ombrelin-link00", true, Link},
+        {".config.plist.ombrelin-hard00", true, SecondName}, // a plain file that has another name as well
+        {".config.plist.ombrelin-held00", true, Held},       // a save that still runs, however long it has run
     };
-    for (const auto& [name, old] : kept)
-        if (const QString made = put("folder/" + name, "kept"); old)
-            makeOlder(made, std::chrono::hours(24));
+    std::vector<int> holding;
+    const auto releasing = qScopeGuard([&holding] { std::ranges::for_each(holding, close); });
+    for (const auto& [name, old, kind] : kept) {
+        const QString made = path("folder/" + name);
+        if (kind == Pipe) {
+            ASSERT_EQ(mkfifo(qPrintable(made), 0600), 0);
+        } else if (kind == Link) {
+            ASSERT_EQ(symlink("config.plist", qPrintable(made)), 0);
+        } else {
+            put(made, "kept");
+        }
+        if (kind == SecondName) {
+            ASSERT_EQ(link(qPrintable(made), qPrintable(path("elsewhere"))), 0);
+        }
+        if (kind == Held) {
+            holding.push_back(open(qPrintable(made), O_RDONLY | O_CLOEXEC));
+            ASSERT_EQ(flock(holding.back(), LOCK_EX), 0);
+        }
+        const timespec then[] = {{std::time(nullptr) - (old ? 24 * 3600 : 0), 0},
+                                 {std::time(nullptr) - (old ? 24 * 3600 : 0), 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, qPrintable(made), then, AT_SYMLINK_NOFOLLOW), 0) << name.toStdString();
+    }
     makeOlder(gone, std::chrono::hours(1));
     EXPECT_TRUE(writeFileSafely(file, "later"));
     EXPECT_TRUE(writeFileSafely(longFile, "later"));
     EXPECT_EQ(contentOf(file), "later");
     EXPECT_EQ(contentOf(longFile), "later");
     EXPECT_FALSE(QFile::exists(gone));
-    for (const auto& [name, old] : kept)
-        EXPECT_TRUE(QFile::exists(path("folder/" + name))) << name.left(40).toStdString();
+    for (const auto& [name, old, kind] : kept)
+        EXPECT_TRUE(QFileInfo(path("folder/" + name)).isSymLink() || QFileInfo::exists(path("folder/" + name)))
+            << name.left(40).toStdString();
     EXPECT_EQ(namesIn(path("folder")).size(), std::size(kept) + 2);
+}
+
+TEST_F(Platform, AReplacementIsMadeAndPutInPlaceInsideTheFolderThatWasOpened)
+{
+    const QString file = put("folder/config.plist", "earlier");
+    const int folder = open(qPrintable(path("folder")), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    const auto closing = qScopeGuard([folder] { close(folder); });
+    // The folder's name now leads elsewhere; the replacement follows the folder, not the name.
+    ASSERT_TRUE(QDir().rename(path("folder"), path("moved")));
+    put("folder/config.plist", "another folder's");
+    {
+        Result<Replacement> replacement = Replacement::inFolder(folder, "config.plist", 0644, geteuid());
+        ASSERT_TRUE(replacement) << replacement.message().toStdString();
+        ASSERT_EQ(write(replacement->handle(), "later", 5), 5);
+        EXPECT_TRUE(replacement->putInPlace());
+    }
+    EXPECT_EQ(contentOf(path("moved/config.plist")), "later");
+    EXPECT_EQ(namesIn(path("moved")), QStringList{"config.plist"});
+    EXPECT_EQ(contentOf(path("folder/config.plist")), "another folder's");
+    EXPECT_EQ(namesIn(path("folder")), QStringList{"config.plist"});
+    {
+        Result<Replacement> dropped = Replacement::inFolder(folder, "config.plist", 0644, geteuid());
+        ASSERT_TRUE(dropped);
+    }
+    EXPECT_EQ(namesIn(path("moved")), QStringList{"config.plist"});
+    EXPECT_EQ(contentOf(QString(file).replace("/folder/", "/moved/")), "later");
 }
 
 TEST_F(Platform, ASafeWriteKeepsEveryModeBitAccessListAndAttribute)
@@ -214,6 +274,96 @@ TEST_F(Platform, OverwritingInPlaceLeavesNoTail)
     const QString file = put("file", "a longer text");
     EXPECT_TRUE(overwriteInPlace(file, "short"));
     EXPECT_EQ(contentOf(file), "short");
+}
+
+TEST_F(Platform, AWriteInPlaceWritesOnlyTheFileThatItChecked)
+{
+    // The file is swapped for a link to a private file of the saver's: after the document was read, or while the
+    // write is under way.
+    for (const bool whileWriting : {false, true}) {
+        SCOPED_TRACE(whileWriting ? "while writing" : "before the save");
+        const QString secret = put("private/secret", "private");
+        const QString file = put("shared/config.plist", "earlier");
+        const QString aside = path("shared/aside");
+        bool swapped = false;
+        const auto swap = [&] {
+            swapped = swapped || (QFile::rename(file, aside) && QFile::link(secret, file));
+            return swapped;
+        };
+        if (!whileWriting) {
+            ASSERT_TRUE(swap());
+        }
+        const Padding pad = [&](const QByteArray& content, qsizetype length) {
+            EXPECT_TRUE(swap());
+            return padWithBlanks(content, length);
+        };
+        const Status saved = overwriteInPlace(file, "later", pad);
+        if (whileWriting) {
+            EXPECT_EQ(saved.message(), "");
+            EXPECT_EQ(contentOf(aside), "later");
+        } else {
+            EXPECT_EQ(saved.message(),
+                      "The file " + file + " was replaced by another since it was checked, so nothing was written");
+            EXPECT_EQ(contentOf(aside), "earlier");
+        }
+        EXPECT_EQ(contentOf(secret), "private");
+        EXPECT_TRUE(QFileInfo(file).isSymLink());
+        EXPECT_EQ(namesIn(path("shared")), (QStringList{"aside", "config.plist"}));
+        ASSERT_TRUE(QDir(path("shared")).removeRecursively());
+    }
+}
+
+TEST_F(Platform, TheTemporaryFolderThatWasTakenIsLeftAndNothingIsRemovedThroughALink)
+{
+    const QByteArray earlierTemporary = qgetenv("TMPDIR");
+    const auto restoring = qScopeGuard([&earlierTemporary] {
+        folders::removeTemporaryFolder();
+        qputenv("TMPDIR", earlierTemporary);
+    });
+    const QString shared = path("tmp");
+    QDir().mkpath(shared);
+    qputenv("TMPDIR", QFile::encodeName(shared));
+    const QStringList mine{"precious.txt", "sub/also.txt"};
+    // A cleaner removes the working folder from a folder like /tmp; or, where the folder above has no sticky bit,
+    // someone renames it away. Then a link of its name is planted, to a folder of the user's.
+    const struct {
+        const char* taken;
+        mode_t sharedMode;
+        bool renamed;
+    } cases[] = {{"by a cleaner", 01777, false}, {"by a rename", 0777, true}};
+    for (const auto& [taken, sharedMode, renamed] : cases) {
+        SCOPED_TRACE(taken);
+        ASSERT_EQ(chmod(qPrintable(shared), sharedMode), 0);
+        folders::removeTemporaryFolder();
+        const QString first = folders::temporary({});
+        ASSERT_TRUE(first.startsWith(shared + "/ombrelin-")) << first.toStdString();
+        put(folders::temporary("config_temp.plist"), "working copy");
+        if (renamed) {
+            ASSERT_TRUE(QDir().rename(first, first + "-away"));
+        } else {
+            ASSERT_TRUE(QDir(first).removeRecursively());
+        }
+        for (const QString& name : mine)
+            put("mine/" + name, "mine");
+        ASSERT_TRUE(QFile::link(path("mine"), first));
+
+        const QString second = folders::temporary({});
+        EXPECT_NE(second, first);
+        put(folders::temporary("config_temp.plist"), "working copy");
+        folders::removeTemporaryFolder();
+        EXPECT_FALSE(QFileInfo::exists(second));
+        EXPECT_TRUE(QFileInfo(first).isSymLink());
+        for (const QString& name : mine)
+            EXPECT_EQ(contentOf(path("mine/" + name)), "mine") << name.toStdString();
+        EXPECT_EQ(namesIn(path("mine")), (QStringList{"precious.txt", "sub"}));
+        // What the program made goes, wherever it was taken to.
+        if (renamed) {
+            EXPECT_EQ(namesIn(first + "-away"), QStringList());
+        }
+        QFile::remove(first);
+        QDir(first + "-away").removeRecursively();
+        QDir(path("mine")).removeRecursively();
+    }
 }
 
 TEST_F(Platform, ReadingAPipeFailsInsteadOfWaiting)
