@@ -1,9 +1,9 @@
 #include "rootside/replace.h"
 
+#include "platform/attributes.h"
+#include "platform/replacement.h"
 #include "rootside/failure.h"
 #include "rootside/folder.h"
-#include "rootside/kept_attributes.h"
-#include "rootside/temporary.h"
 
 #include <cerrno>
 #include <optional>
@@ -57,7 +57,7 @@ public:
         if (request.mayMake && folder.isSharedAndSticky() && named.st_uid != folder.status().st_uid &&
             named.st_uid != request.caller)
             throw Refusal(shown(request.target) + " belongs to another user, in a folder that anyone may write");
-        m_handle = openat(folder.handle(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        m_handle = openat(folder.handle(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (m_handle < 0)
             failWithCause(shown(request.target) + " cannot be opened");
         if (fstat(m_handle, &m_status) != 0 || !sameFile(m_status, named)) {
@@ -89,6 +89,30 @@ private:
     struct stat m_status {};
 };
 
+std::string textOf(const Failure& failure)
+{
+    return failure.message.toStdString();
+}
+
+void keep(int made, const Earlier& earlier)
+{
+    if (const Status kept = keepAttributes(made, earlier.handle(), earlier.status()); !kept)
+        throw Refusal(textOf(kept.failure()));
+    // What a file system without owners or modes cannot hold shows the same on both.
+    struct stat now {};
+    if (fstat(made, &now) != 0)
+        failWithCause("The new file cannot be read");
+    const struct stat& status = earlier.status();
+    if (now.st_uid != status.st_uid || now.st_gid != status.st_gid || (now.st_mode & 07777) != (status.st_mode & 07777))
+        throw Refusal("the owner, group or mode of the file could not be kept");
+}
+
+bool isThere(const Folder& folder, const std::string& name)
+{
+    struct stat named {};
+    return fstatat(folder.handle(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT;
+}
+
 } // namespace
 
 void replaceFile(const Request& request, const std::string& content,
@@ -106,17 +130,25 @@ void replaceFile(const Request& request, const std::string& content,
     // A new file is made as any other there: under the user's umask, with what the folder's default access list gives.
     if (!earlier.exists())
         umask(request.umask & 0777);
-    Temporary made(folder, name, earlier.exists() ? 0600 : 0666, earlier.exists() ? earlier.status().st_uid : 0);
-    writeAll(made.handle(), content);
+    const QByteArray entry(name.data(), qsizetype(name.size()));
+    Result<Replacement> made = Replacement::inFolder(folder.handle(), entry, earlier.exists() ? 0600 : 0666,
+                                                     earlier.exists() ? earlier.status().st_uid : geteuid());
+    if (!made)
+        throw Refusal("No new file can be made beside " + shown(request.target) + ": " + textOf(made.failure()));
+    writeAll(made->handle(), content);
     if (earlier.exists())
-        keepAttributes(earlier.handle(), made.handle(), earlier.status());
-    sync(made.handle());
-    if (earlier.exists() && !earlier.isInPlace(folder))
-        throw Refusal(shown(request.target) + " was changed by someone else meanwhile, and is left as it is");
+        keep(made->handle(), earlier);
+    sync(made->handle());
     struct stat status {};
-    if (fstat(made.handle(), &status) != 0)
+    if (fstat(made->handle(), &status) != 0)
         failWithCause("The new file cannot be read");
-    made.putInPlace(earlier.exists());
+    if (earlier.exists() ? !earlier.isInPlace(folder) : isThere(folder, name))
+        throw Refusal(shown(request.target) + " was changed by someone else meanwhile, and is left as it is");
+    const Status renamed = made->putInPlace();
+    // Once renamed, the file is in place, whether or not the folder could be synced after.
+    if (struct stat there{}; !renamed && (fstatat(folder.handle(), name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 ||
+                                          !sameFile(there, status)))
+        throw Refusal("The new file cannot take the place of " + shown(request.target) + ": " +
+                      textOf(renamed.failure()));
     placed(status);
-    folder.sync();
 }

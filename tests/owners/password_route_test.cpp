@@ -243,6 +243,8 @@ TEST_F(PasswordRoute, RootReplacesTheFileThatWasOpenedOrNothing)
         QByteArray tracer;
     };
     const QByteArray elsewhere = QFile::encodeName(path("elsewhere"));
+    // Where root's tracer says that it has come to the file's sync, slowed down.
+    const QByteArray trace = QFile::encodeName(path("trace"));
     const Trial trials[] = {
         // A root-owned copy of the folder in the user's home, as copying as root leaves it, which he may rename.
         {"a folder on the way", "home/efi", 0755, 0, 0644,
@@ -251,13 +253,17 @@ TEST_F(PasswordRoute, RootReplacesTheFileThatWasOpenedOrNothing)
         {"the file itself", "shared", 01777, other, 0444,
          asUser(other, R"(rm "$0/config.plist" && ln -s "$1/config.plist" "$0/config.plist")") + " " +
              QFile::encodeName(path("shared")) + " " + elsewhere},
-        // The same once root has begun to write, which it slows down; the link that he then puts there stays.
+        // The same once root has written the new file, held up in its sync; the link that he then puts there stays.
         {"the file itself while root writes", "shared", 01777, other, 0444,
-         "(" + asUser(other, R"(until ls "$0"/.config.plist.ombrelin-* 2>/dev/null; do sleep 0.01; done
-                             rm "$0/config.plist" && ln -s "$1/config.plist" "$0/config.plist")") +
-             " " + QFile::encodeName(path("shared")) + " " + elsewhere + ") >/dev/null &",
-         "strace -f -qq -o /dev/null -e inject=fsync:delay_enter=2s:when=1"},
+         "(" + asUser(other, R"(for wait in $(seq 2000); do grep -qs "fsync(" "$2" && break; sleep 0.01; done
+                          rm "$0/config.plist" && ln -s "$1/config.plist" "$0/config.plist")") +
+             " " + QFile::encodeName(path("shared")) + " " + elsewhere + " " + trace + " </dev/null >/dev/null 2>&1 &)",
+         "strace -f -qq -o " + trace + " -e trace=fsync -e inject=fsync:delay_enter=2s:when=1"},
     };
+    // Made here, so that the tracer keeps its mode and the other user may read it.
+    QFile traced(path("trace"));
+    ASSERT_TRUE(traced.open(QIODevice::WriteOnly));
+    traced.close();
     for (const Trial& trial : trials) {
         ASSERT_TRUE(QDir().mkpath(path(trial.folder)));
         ASSERT_EQ(chmod(qPrintable(path(trial.folder)), trial.folderMode), 0);
@@ -306,7 +312,7 @@ TEST_F(PasswordRoute, ARunKilledAtAnyStepLeavesTheFileOldOrNewAndOnlyItsOwnLefto
         if (name != "config.plist")
             run("touch", {"-h", "-d", "1 day ago", folder.filePath(name)});
     QProcess holder;
-    holder.start("flock", {folder.filePath(".config.plist.ombrelin-held01"), "sleep", "600"});
+    holder.start("flock", {"--no-fork", folder.filePath(".config.plist.ombrelin-held01"), "sleep", "600"});
     ASSERT_TRUE(holder.waitForStarted());
     const auto stopping = qScopeGuard([&holder] {
         holder.kill();
@@ -314,18 +320,13 @@ TEST_F(PasswordRoute, ARunKilledAtAnyStepLeavesTheFileOldOrNewAndOnlyItsOwnLefto
     });
     const Attributes before = attributesOf(file);
 
-    // Killed as it enters each step: reading the folder, writing, giving owner, attributes and mode, syncing, the
-    // rename, saying that it is done, and the last sync. From the rename on, the file is the new one.
+    // Killed as it enters each step: reading the folder, writing, giving owner, attributes and mode, syncing, naming
+    // the new file, the rename, the folder's sync, and saying that it is done. From the rename on, the file is the new
+    // one.
     const std::pair<const char*, bool> steps[] = {
-        {"getdents64", false},
-        {"write:when=1", false},
-        {"fchown", false},
-        {"fsetxattr", false},
-        {"fchmod", false},
-        {"fsync:when=1", false},
-        {"rename,renameat,renameat2", false},
-        {"write:when=2", true},
-        {"fsync:when=2", true},
+        {"getdents64", false},  {"write:when=1", false}, {"fchown", false}, {"fsetxattr", false},
+        {"fchmod", false},      {"fsync:when=1", false}, {"linkat", false}, {"rename,renameat,renameat2", false},
+        {"fsync:when=2", true}, {"write:when=2", true},
     };
     QByteArray last = earlier;
     for (const auto& [step, replaced] : steps) {
@@ -344,6 +345,10 @@ TEST_F(PasswordRoute, ARunKilledAtAnyStepLeavesTheFileOldOrNewAndOnlyItsOwnLefto
         last = now;
     }
 
+    // What the killed runs left goes once it is old enough to belong to no run that is still going.
+    for (const QString& name : namesIn(folder.path()))
+        if (!kept.contains(name))
+            run("touch", {"-d", "1 hour ago", folder.filePath(name)});
     whileAsked({});
     const ProcessOutcome saved = saveAsSaver(file, "saved");
     EXPECT_EQ(saved.errors.toStdString(), "");
