@@ -94,6 +94,10 @@ ConfigFile ConfigFile::copy() const
 
 Status ConfigFile::save()
 {
+    // The file that was opened, not whatever a link that has taken its place since leads to.
+    if (savesDirectly && QFileInfo(pathFile).isSymLink())
+        return Failure{"The file " + pathFile +
+                       " was replaced by a symbolic link since it was opened, so nothing was written"};
     if (savesDirectly)
         return prefs->Save();
     const SeenFile earlier = seen;

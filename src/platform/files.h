@@ -38,9 +38,10 @@ Status commitSafely(QSaveFile& file);
 /// Writes into an existing file, for when its folder takes no new one. A symbolic link in the last part of `path` is
 /// refused, and so is a file that is put in its place between the check and the opening. Before the file is written,
 /// its earlier content is written and synced to a copy, beside it where its folder takes one, else in the temporary
-/// folder, which goes once the save is over. Whenever the program may stop, the file holds the earlier content or
-/// the new one, perhaps padded. After a failure the earlier content is put back; where even that fails, as it can on
-/// a full volume that copies on write, the failure names the copy, which stays.
+/// folder, which goes once the file holds the new content. Whenever the program may stop, the file holds the earlier
+/// content or the new one, perhaps padded, and a program stopped meanwhile leaves the copy. After a failure the
+/// earlier content is put back; where even that fails, as it can on a full volume that copies on write, the failure
+/// says that the file is damaged and names the copy, which stays.
 Status overwriteInPlace(const QString& path, const QByteArray& content, const Padding& pad = padWithBlanks);
 
 /// Fails, naming the volume, when the file system that holds `path`, or would hold it, is mounted read-only.

@@ -414,6 +414,28 @@ TEST_F(Saving, ALinkIsSavedByTheRouteOfItsTarget)
     EXPECT_TRUE(QFileInfo(path("link.plist")).isSymLink());
 }
 
+TEST_F(Saving, ALinkThatHasTakenTheOpenedFilesPlaceIsNotFollowed)
+{
+    for (const Route route : {Plain, ProtectedFolder}) {
+        SCOPED_TRACE(route);
+        const QString file = place(xmlPlist(before), route);
+        const QString other = put("other.plist", xmlPlist(before));
+        open(file);
+        type("qpi", "2");
+        QFile::setPermissions(path("E F I"), QFile::permissions(path("E F I")) | QFile::WriteOwner);
+        ASSERT_TRUE(QFile::remove(file) && QFile::link(other, file));
+        if (route == ProtectedFolder)
+            protect(path("E F I"));
+        command("SaveItem");
+        EXPECT_THAT(said(), Says("was replaced by"));
+        EXPECT_EQ(stored(other), value(before));
+        EXPECT_TRUE(QFileInfo(file).isSymLink());
+        EXPECT_TRUE(edited());
+        QFile::setPermissions(path("E F I"), QFile::permissions(path("E F I")) | QFile::WriteOwner);
+        QFile::remove(file);
+    }
+}
+
 TEST_F(Saving, SaveAsThroughLinksWritesWhereTheyLeadAndNowhereElse)
 {
     // "via" leads into real/deep, so the ".." of the link found through it climbs to real.

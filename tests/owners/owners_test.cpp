@@ -11,9 +11,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <ctime>
 #include <iostream>
 #include <ostream>
@@ -21,6 +23,8 @@
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -395,6 +399,107 @@ TEST_F(AsRoot, ASweepTakesOnlyTheLeftoversOfTheSaverAndOfTheFilesOwner)
     EXPECT_THAT(contentOf(file).toStdString(), testing::HasSubstr("<string>saved</string>"));
     for (const auto& [name, leftoverOwner, kept] : cases)
         EXPECT_EQ(QFileInfo::exists(path("tmp/") + name), kept) << name;
+}
+
+namespace {
+
+// A configuration of about half a megabyte, as one with a thousand patches or more.
+QByteArray manyPatches()
+{
+    QByteArray patches;
+    for (int patch = 0; patches.size() < 550'000; ++patch)
+        patches += "\t\t\t<dict>\n\t\t\t\t<key>Comment</key>\n\t\t\t\t<string>patch " + QByteArray::number(patch) +
+                   "</string>\n\t\t\t\t<key>Find</key>\n\t\t\t\t<data>AAECAwQFBgc=</data>\n\t\t\t\t<key>Name</key>\n"
+                   "\t\t\t\t<string>AppleHDA</string>\n\t\t\t\t<key>Replace</key>\n\t\t\t\t<data>BwYFBAMCAQA=</data>\n"
+                   "\t\t\t</dict>\n";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n\t<key>CPU</key>\n\t<dict>\n"
+           "\t\t<key>QPI</key>\n\t\t<integer>1</integer>\n\t</dict>\n\t<key>KernelAndKextPatches</key>\n\t<dict>\n"
+           "\t\t<key>KextsToPatch</key>\n\t\t<array>\n" +
+           patches + "\t\t</array>\n\t</dict>\n</dict>\n</plist>\n";
+}
+
+// Fills the volume that holds `folder` until no more than about `room` bytes are free.
+void fill(const QString& folder, qint64 room)
+{
+    const QByteArray chunk(1 << 20, '\0');
+    QFile kept(folder + "/room");
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    for (qint64 written = 0; written < room;)
+        written += kept.write(chunk.left(int(std::min<qint64>(chunk.size(), room - written))));
+    kept.close();
+    QFile filler(folder + "/filler");
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    for (const int size : {1 << 20, 1 << 12})
+        while (filler.write(chunk.left(size)) == size) {
+        }
+    filler.close();
+    ASSERT_TRUE(kept.remove());
+    const int volume = open(qPrintable(folder), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(syncfs(volume), 0);
+    close(volume);
+}
+
+} // namespace
+
+TEST_F(AsRoot, AWriteInPlaceOnAFullVolumeThatCopiesOnWriteLeavesOneDocumentWholeOrACopy)
+{
+    if (!runProcess("mkfs.btrfs", {"--version"}).succeeded())
+        GTEST_SKIP() << "mkfs.btrfs is not installed";
+    ASSERT_EQ(unshare(CLONE_NEWNS), 0);
+    ASSERT_EQ(mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
+    ASSERT_EQ(chmod(qPrintable(path("")), 0755), 0);
+    ASSERT_TRUE(QDir().mkpath(path("saver")));
+    giveTo(path("saver"), saver, 0700);
+    const QByteArray before = manyPatches();
+
+    // Another user's writable file in a folder like /tmp is written in its place.
+    const auto place = [&](const QString& folder) {
+        giveTo(path(folder), 0, 01777);
+        const QString file = put(folder + "/config.plist", before);
+        giveTo(file, owner, 0666);
+        return file;
+    };
+    ASSERT_TRUE(QDir().mkpath(path("roomy")));
+    const QString roomy = place("roomy");
+    ASSERT_EQ(saveAsUser(saver, path("saver"), roomy, "saved").errors.toStdString(), "");
+    const QByteArray after = contentOf(roomy);
+    ASSERT_THAT(after.toStdString(), testing::HasSubstr("<string>saved</string>"));
+
+    const QString image = path("volume.img");
+    const QString volume = path("volume");
+    ASSERT_TRUE(QDir().mkpath(volume));
+    QStringList outcomes;
+    // From a failure at once to the first success, in steps finer than the sizes at which one of them holds part of
+    // the other.
+    for (qint64 room = 0; room <= (3 << 20) && !outcomes.contains("saved"); room += 32 << 10) {
+        SCOPED_TRACE(room);
+        QFile::remove(image);
+        ASSERT_TRUE(QFile(image).open(QIODevice::WriteOnly) && QFile(image).resize(128 << 20));
+        ASSERT_TRUE(runProcess("mkfs.btrfs", {"-q", "-f", image}).succeeded());
+        ASSERT_TRUE(runProcess("mount", {"-o", "loop", image, volume}).succeeded());
+        auto unmounting = qScopeGuard([&volume] { umount2(qPrintable(volume), MNT_DETACH); });
+        const QString file = place("volume");
+        fill(volume, room);
+
+        const ProcessOutcome saved = saveAsUser(saver, path("saver"), file, "saved");
+        const QByteArray now = contentOf(file);
+        static const QRegularExpression keptIn("a copy of it is kept in (.+)$");
+        const QRegularExpressionMatch copy = keptIn.match(saved.errors);
+        if (saved.exitCode == 0) {
+            EXPECT_EQ(now, after);
+            outcomes << "saved";
+        } else if (now == before) {
+            EXPECT_FALSE(copy.hasMatch()) << saved.errors.toStdString();
+            outcomes << "refused";
+        } else {
+            ASSERT_TRUE(copy.hasMatch()) << saved.errors.toStdString();
+            EXPECT_EQ(contentOf(copy.captured(1)), before) << saved.errors.toStdString();
+            outcomes << "copy kept";
+        }
+        std::cout << room << ": " << outcomes.back().toStdString() << " " << saved.errors.toStdString() << '\n';
+    }
+    EXPECT_EQ(outcomes.first(), "refused");
+    EXPECT_EQ(outcomes.last(), "saved");
 }
 
 int main(int argc, char** argv)
