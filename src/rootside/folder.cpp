@@ -20,8 +20,3 @@ Folder::~Folder()
 {
     close(m_handle);
 }
-
-void Folder::sync() const
-{
-    fsync(m_handle);
-}

@@ -17,8 +17,6 @@ public:
     const struct stat& status() const { return m_status; }
     /// Whatever a user other than its owner may add or remove in it, he may only where it has the sticky bit.
     bool isSharedAndSticky() const { return (m_status.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH); }
-    /// Hurries its entries onto the disk. Some file systems cannot, and the rename stands all the same.
-    void sync() const;
 
 private:
     int m_handle = -1;

@@ -5,9 +5,9 @@
 //   ombrelin-replace [--input PIPE] new TARGET DEVICE INODE UMASK
 //       For Save As: DEVICE and INODE are the folder's; a TARGET that is not there is made as under UMASK (octal).
 //
-// TARGET is bytes, with no link in its last part. Once the new file is in place, and before the last sync, it says
-// "Replaced DEVICE INODE" of it on standard output, so that a run killed after that still counts as a success. Any
-// other end says why on standard error, with the earlier file as it was.
+// TARGET is bytes, with no link in its last part. Once the new file is in place it says "Replaced DEVICE INODE" of it
+// on standard output, and nothing else there; the caller tells a run killed between the rename and that line by the
+// file itself. Any other end says why on standard error, with the earlier file as it was.
 //
 // It reads no file by a name that the caller gives: where the route to root hands on no standard input, PIPE is a
 // named pipe that the caller made and writes.

@@ -21,7 +21,7 @@ struct Request {
 };
 
 /// Puts `content` in the place of the request's target, all or nothing, and calls `placed` with the new file's
-/// description as soon as it is there: a failure after that leaves the file replaced. Throws a Refusal otherwise,
-/// with the earlier file as it was.
+/// description once it is there, even where its folder could not be synced after the rename. Throws a Refusal
+/// otherwise, with the earlier file as it was.
 void replaceFile(const Request& request, const std::string& content,
                  const std::function<void(const struct stat&)>& placed);
