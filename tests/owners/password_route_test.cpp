@@ -157,7 +157,7 @@ protected:
                                       option, file, note, BUNDLE_EXECUTABLES});
     }
 
-    /// Puts a shell script in the place of a command that the script runs as root.
+    /// Puts a shell script in the place of a command that the program runs.
     void standIn(const QString& command, const QByteArray& script)
     {
         QFile written(path("bin/" + command));
@@ -193,7 +193,7 @@ TEST_P(EveryKind, TheReplacedFileKeepsAllButItsContent)
     EXPECT_EQ(saved.exitCode, 0);
     EXPECT_THAT(contentOf(file).toStdString(), testing::HasSubstr("<key>Note</key>\n\t<string>saved</string>"));
     EXPECT_EQ(attributesOf(file), before);
-    // A new file, as only the script as root can put there.
+    // A new file, as only root can put there.
     struct stat after {};
     ASSERT_EQ(stat(qPrintable(file), &after), 0);
     EXPECT_NE(after.st_ino, earlierFile.st_ino);
@@ -345,10 +345,14 @@ TEST_F(PasswordRoute, ARunKilledAtAnyStepLeavesTheFileOldOrNewAndOnlyItsOwnLefto
         last = now;
     }
 
-    // What the killed runs left goes once it is old enough to belong to no run that is still going.
-    for (const QString& name : namesIn(folder.path()))
-        if (!kept.contains(name))
-            run("touch", {"-d", "1 hour ago", folder.filePath(name)});
+    // What the killed runs left stayed through the saves after them, young enough to belong to a run that is still
+    // going, and goes once it is older.
+    QStringList left = namesIn(folder.path());
+    for (const QString& name : kept)
+        left.removeOne(name);
+    EXPECT_FALSE(left.isEmpty());
+    for (const QString& name : left)
+        run("touch", {"-d", "1 hour ago", folder.filePath(name)});
     whileAsked({});
     const ProcessOutcome saved = saveAsSaver(file, "saved");
     EXPECT_EQ(saved.errors.toStdString(), "");
@@ -367,6 +371,7 @@ TEST_F(PasswordRoute, SaveAsMakesTheFileAsTouchWouldThere)
         if (*folderDefault != '\0')
             run("setfacl", {"-d", "-m", folderDefault, folder});
         run("sh", {"-c", R"(umask 027 && touch "$0/touched")", folder});
+        const QByteArray folderList = runProcess("getfacl", {"-n", "--omit-header", folder}).output;
 
         const ProcessOutcome saved = saveAsSaver(folder + "/new.plist", "made", "--save-as-once");
         EXPECT_EQ(saved.errors.toStdString(), "") << folderDefault;
@@ -376,6 +381,7 @@ TEST_F(PasswordRoute, SaveAsMakesTheFileAsTouchWouldThere)
                   runProcess("getfacl", {"-n", "--omit-header", folder + "/touched"}).output.toStdString())
             << folderDefault;
         EXPECT_EQ(namesIn(folder), QStringList({"new.plist", "touched"}));
+        EXPECT_EQ(runProcess("getfacl", {"-n", "--omit-header", folder}).output, folderList);
     }
 }
 
