@@ -55,7 +55,7 @@ as_root_with_input() {
 # device and inode of the new file, or "Error: " and the reason. The root side says "Replaced" once the file is in
 # place, which counts even where it was stopped after that.
 answer_replacement() {
-    said=$(as_root_with_input "$(dirname "$0")/ombrelin-replace" "$@" 2>&1) && status=0 || status=$?
+    said=$(as_root_with_input "$(cd "$(dirname "$0")" && pwd)/ombrelin-replace" "$@" 2>&1) && status=0 || status=$?
     case $said in
     "Replaced "*)
         printf 'Completed %s\n' "$(printf '%s\n' "$said" | sed -n '1s/^Replaced //p')"

@@ -7,6 +7,7 @@
 #include "shell/scripts.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <sys/stat.h>
 
@@ -34,7 +35,7 @@ unsigned currentUmask()
 std::optional<SeenFile> replacedAnyway(const QString& target, const QByteArray& content, const SeenFile& earlier)
 {
     const SeenFile now = seenFile(target);
-    if (now == SeenFile() || now == earlier)
+    if (now == SeenFile() || now == earlier || QFileInfo(target).size() != content.size())
         return std::nullopt;
     if (const Result<QByteArray> there = readFile(target); !there || *there != content)
         return std::nullopt;
