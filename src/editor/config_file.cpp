@@ -20,7 +20,8 @@ Result<ConfigFile> locate(const QString& path, bool newFile)
                       .pathFile = real.filePath(),
                       .savesDirectly = QFileInfo(real.path()).isWritable() && mayRenameOver(real.filePath()),
                       .isFileWrite = real.isWritable(),
-                      .newFile = newFile};
+                      .newFile = newFile,
+                      .seen = seenFile(newFile ? real.path() : real.filePath())};
 }
 
 // In the words of the copying program, which name the file and the system's cause.
@@ -94,10 +95,11 @@ ConfigFile ConfigFile::copy() const
             pathFile,
             savesDirectly,
             isFileWrite,
-            newFile};
+            newFile,
+            seen};
 }
 
-Status ConfigFile::save() const
+Status ConfigFile::save()
 {
     // The file that was opened, not whatever a link that has taken its place since leads to.
     if (savesDirectly && QFileInfo(pathFile).isSymLink())
@@ -108,5 +110,11 @@ Status ConfigFile::save() const
         return taken;
     if (savesDirectly)
         return prefs->Save();
-    return isFileWrite ? Save_DirProt(*prefs, pathFile, newFile) : Save_FileProt(*prefs, pathFile, newFile);
+    const SeenFile earlier = seen;
+    const Status saved =
+        isFileWrite ? Save_DirProt(*prefs, pathFile, newFile, seen) : Save_FileProt(*prefs, pathFile, newFile, seen);
+    // Made or replaced, it is now the file that later saves replace.
+    if (saved && seen != earlier)
+        newFile = false;
+    return saved;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "plist/document.h"
+#include "shell/scripts.h"
 
 struct OpenedConfig;
 
@@ -14,7 +15,8 @@ struct ConfigFile {
 
     /// A save works on a copy, so that one which fails leaves the open document as it was.
     ConfigFile copy() const;
-    Status save() const;
+    /// Through the administrator's rights, it then knows the new file as the one that was opened.
+    Status save();
 
     std::unique_ptr<plist> prefs;
     /// As the user chose it.
@@ -28,6 +30,9 @@ struct ConfigFile {
     bool isFileWrite = false;
     /// Save As chose the file.
     bool newFile = false;
+    /// The file as it was opened, or for Save As its folder as it was chosen: the administrator's rights replace
+    /// only that one.
+    SeenFile seen;
 };
 
 /// What opening gives: the file, and what the user should hear of a working copy that could not be made.

@@ -27,18 +27,22 @@ bool finishesWithin(QProcess& process, const ProcessLimits& limits)
     return process.state() == QProcess::NotRunning && process.bytesAvailable() <= limits.outputBytes;
 }
 
-} // namespace
-
-ProcessOutcome runProcess(const QString& program, const QStringList& arguments,
-                          const std::optional<ProcessLimits>& limits)
+ProcessOutcome run(const QString& program, const QStringList& arguments, const std::optional<ProcessLimits>& limits,
+                   const QByteArray* input)
 {
     QProcess process;
-    process.setStandardInputFile(QProcess::nullDevice());
+    if (input == nullptr)
+        process.setStandardInputFile(QProcess::nullDevice());
     if (limits)
         limitMemory(process, limits->memoryBytes);
     process.start(program, arguments);
     if (!process.waitForStarted(-1))
         return {.errors = program + " could not be started"};
+    if (input != nullptr) {
+        // Qt hands it on while the program runs; one that ends without reading it all is judged by its end.
+        process.write(*input);
+        process.closeWriteChannel();
+    }
 
     if (!limits) {
         process.waitForFinished(-1);
@@ -51,6 +55,19 @@ ProcessOutcome runProcess(const QString& program, const QStringList& arguments,
         return {.errors = program + " crashed"};
     return {process.exitCode(), process.readAllStandardOutput(),
             QString::fromLocal8Bit(process.readAllStandardError()).trimmed()};
+}
+
+} // namespace
+
+ProcessOutcome runProcess(const QString& program, const QStringList& arguments,
+                          const std::optional<ProcessLimits>& limits)
+{
+    return run(program, arguments, limits, nullptr);
+}
+
+ProcessOutcome runProcessWithInput(const QString& program, const QStringList& arguments, const QByteArray& input)
+{
+    return run(program, arguments, std::nullopt, &input);
 }
 
 bool isOnPath(const QString& program)

@@ -26,5 +26,7 @@ struct ProcessOutcome {
 /// Runs a program to its end. No shell takes part, so no argument can change what runs.
 ProcessOutcome runProcess(const QString& program, const QStringList& arguments,
                           const std::optional<ProcessLimits>& limits = std::nullopt);
+/// The same, with `input` on its standard input, which ends there.
+ProcessOutcome runProcessWithInput(const QString& program, const QStringList& arguments, const QByteArray& input);
 
 bool isOnPath(const QString& program);

@@ -7,6 +7,9 @@
 #include "shell/scripts.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -19,7 +22,35 @@ Status writeWorkingCopy(plist& document, bool newFile)
     return document.saveCopy(workingCopyPath(newFile));
 }
 
+// New files are made under it; it can only be read by setting it.
+unsigned currentUmask()
+{
+    const mode_t mask = umask(022);
+    umask(mask);
+    return mask;
+}
+
+// A root side that was stopped once the file was in place, but before it could say so: the file there is a new one,
+// and holds all that was sent.
+std::optional<SeenFile> replacedAnyway(const QString& target, const QByteArray& content, const SeenFile& earlier)
+{
+    const SeenFile now = seenFile(target);
+    if (now == SeenFile() || now == earlier || QFileInfo(target).size() != content.size())
+        return std::nullopt;
+    if (const Result<QByteArray> there = readFile(target); !there || *there != content)
+        return std::nullopt;
+    return now;
+}
+
 } // namespace
+
+SeenFile seenFile(const QString& path)
+{
+    struct stat status {};
+    if (lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    return {quint64(status.st_dev), quint64(status.st_ino)};
+}
 
 QString workingCopyPath(bool newFile)
 {
@@ -33,10 +64,10 @@ void removeWorkingCopies()
             QFile::remove(copy);
 }
 
-Status Save_DirProt(plist& document, const QString& target, bool newFile)
+Status Save_DirProt(plist& document, const QString& target, bool newFile, SeenFile& seen)
 {
     if (newFile)
-        return Save_FileProt(document, target, newFile);
+        return Save_FileProt(document, target, newFile, seen);
     if (Status written = writeWorkingCopy(document, newFile); !written)
         return written;
     const Result<QByteArray> content = readFile(workingCopyPath(newFile));
@@ -46,17 +77,28 @@ Status Save_DirProt(plist& document, const QString& target, bool newFile)
     return overwriteInPlace(target, *content, document.isBinary() ? padBinaryPlist : padWithBlanks);
 }
 
-Status Save_FileProt(plist& document, const QString& target, bool newFile)
+Status Save_FileProt(plist& document, const QString& target, bool newFile, SeenFile& seen)
 {
     // Not even the administrator may write there, so no password is asked.
     if (Status writable = volumeTakesWrites(target); !writable)
         return writable;
     if (Status written = writeWorkingCopy(document, newFile); !written)
         return written;
-    const QString answer = (newFile ? copy_for_prot_config : copy_config)(workingCopyPath(newFile), target);
-    if (isCompleted(answer))
-        return {};
+    const Result<QByteArray> content = readFile(workingCopyPath(newFile));
     if (newFile)
         QFile::remove(workingCopyPath(newFile));
-    return Failure{answer.isEmpty() ? "The copy script gave no answer" : answer};
+    if (!content)
+        return content.failure();
+    const SeenFile before = seenFile(target);
+    const QString answer =
+        newFile ? copy_for_prot_config(*content, target, seen, currentUmask()) : copy_config(*content, target, seen);
+    std::optional<SeenFile> replaced = replacedFile(answer);
+    if (!replaced && !isError(answer) && !answer.isEmpty())
+        return Failure{isCompleted(answer) ? "The copy script did not say which file it put in place" : answer};
+    if (!replaced)
+        replaced = replacedAnyway(target, *content, before);
+    if (!replaced)
+        return Failure{answer.isEmpty() ? "The copy script gave no answer" : answer};
+    seen = *replaced;
+    return {};
 }

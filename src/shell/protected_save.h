@@ -1,16 +1,21 @@
 #pragma once
 
 #include "platform/result.h"
+#include "shell/scripts.h"
 
 class plist;
 
-// The two routes to a file whose folder the user may not write. The document goes into a working copy in the
-// Temporary folder, and that copy is put in place. `newFile` says that Save As chose the target.
+// The two routes to a file whose folder the user may not write. `newFile` says that Save As chose the target, and
+// `seen` is then its folder as it was chosen; otherwise it is the file as it was opened. A save through the
+// administrator's rights replaces only that one, or nothing, and then gives `seen` the new file.
 
 /// For a target that is itself writable.
-Status Save_DirProt(plist& document, const QString& target, bool newFile);
+Status Save_DirProt(plist& document, const QString& target, bool newFile, SeenFile& seen);
 /// For a target that is not.
-Status Save_FileProt(plist& document, const QString& target, bool newFile);
+Status Save_FileProt(plist& document, const QString& target, bool newFile, SeenFile& seen);
+
+/// The file or folder at `path`, without following a link in its last part; none where there is nothing.
+SeenFile seenFile(const QString& path);
 
 QString workingCopyPath(bool newFile);
 void removeWorkingCopies();

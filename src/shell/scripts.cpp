@@ -7,11 +7,14 @@
 
 namespace {
 
-QString runScript(const QString& name, const QStringList& arguments = {})
+QString runScript(const QString& name, const QStringList& arguments = {},
+                  const std::optional<QByteArray>& input = std::nullopt)
 {
-    const QStringList command{"OMBRELIN_VOLUMES_DIR=" + settings::volumesDir(), "/bin/sh",
-                              folders::resource(name + ".sh")};
-    const ProcessOutcome outcome = runProcess("/usr/bin/env", command + arguments);
+    const QStringList command =
+        QStringList{"OMBRELIN_VOLUMES_DIR=" + settings::volumesDir(), "/bin/sh", folders::resource(name + ".sh")} +
+        arguments;
+    const ProcessOutcome outcome =
+        input ? runProcessWithInput("/usr/bin/env", command, *input) : runProcess("/usr/bin/env", command);
     QString answer = QString::fromLocal8Bit(outcome.output);
     while (answer.endsWith('\n'))
         answer.chop(1);
@@ -22,14 +25,31 @@ QString runScript(const QString& name, const QStringList& arguments = {})
 
 } // namespace
 
-QString copy_config(const QString& workingCopy, const QString& target)
+// A name reaches the root side as the bytes that it is: QProcess hands each argument on encoded as a file's name is,
+// so that the bytes of a name that is not valid text come back whole.
+QString copy_config(const QByteArray& content, const QString& target, SeenFile seen)
 {
-    return runScript("copy_config", {workingCopy, target});
+    return runScript("copy_config", {target, QString::number(seen.device), QString::number(seen.inode)}, content);
 }
 
-QString copy_for_prot_config(const QString& workingCopy, const QString& target)
+QString copy_for_prot_config(const QByteArray& content, const QString& target, SeenFile folder, unsigned umask)
 {
-    return runScript("copy_for_prot_config", {workingCopy, target});
+    return runScript("copy_for_prot_config",
+                     {target, QString::number(folder.device), QString::number(folder.inode), QString::number(umask, 8)},
+                     content);
+}
+
+std::optional<SeenFile> replacedFile(const QString& answer)
+{
+    const QStringList words = answer.split(' ');
+    bool isDevice = false;
+    bool isInode = false;
+    if (words.size() != 3 || words[0] != "Completed")
+        return std::nullopt;
+    const SeenFile file{words[1].toULongLong(&isDevice), words[2].toULongLong(&isInode)};
+    if (!isDevice || !isInode)
+        return std::nullopt;
+    return file;
 }
 
 QString mount_efi()

@@ -24,8 +24,8 @@ class Saving : public Program {
 protected:
     Saving()
     {
-        // Grants the rights as far as a user can: to the folder of the last argument, while the command runs.
-        standIn("pkexec", R"sh(for last; do :; done; folder=$(dirname "$last"); touch "$HOME/asked"
+        // Grants the rights as far as a user can: to the target's folder, while the command runs.
+        standIn("pkexec", R"sh(folder=$(dirname "$3"); touch "$HOME/asked"
                             chmod u+w "$folder"; "$@"; status=$?; chmod u-w "$folder"; exit $status)sh");
     }
 

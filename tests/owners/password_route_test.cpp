@@ -1,5 +1,6 @@
 // Saves through the administrator's password, by an ordinary user, of files that only root may write. A stand-in for
-// pkexec, set-user-ID root, runs the script as root, as pkexec does once the password has been given.
+// pkexec, set-user-ID root, runs the root side as root, as pkexec does once the password has been given. While the
+// password would be asked, the tests let the user, or another, change what he may: what root then does is the point.
 
 #include "owners/owner_files.h"
 #include "platform/process.h"
@@ -7,11 +8,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <array>
 #include <ostream>
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -21,6 +25,7 @@
 namespace {
 
 constexpr uid_t saver = 5678;
+constexpr uid_t other = 1234;
 
 /// What a save keeps of a file besides its content.
 struct Attributes {
@@ -97,12 +102,27 @@ protected:
         ASSERT_EQ(chown(qPrintable(path("home")), saver, saver), 0);
         ASSERT_EQ(chmod(qPrintable(path("home")), 0700), 0);
         // Only the saver may run the stand-in.
-        ASSERT_TRUE(QDir().mkpath(path("bin")) && QFile::copy(RUN_AS_ROOT, path("bin/pkexec")));
-        ASSERT_EQ(chown(qPrintable(path("bin/pkexec")), 0, saver), 0);
-        ASSERT_EQ(chmod(qPrintable(path("bin/pkexec")), 04750), 0);
+        ASSERT_TRUE(QDir().mkpath(path("bin")) && QFile::copy(RUN_AS_ROOT, path("bin/as-root")));
+        ASSERT_EQ(chown(qPrintable(path("bin/as-root")), 0, saver), 0);
+        ASSERT_EQ(chmod(qPrintable(path("bin/as-root")), 04750), 0);
+        whileAsked({});
     }
 
     QString path(const QString& name) const { return m_root.filePath(name); }
+
+    /// Has the stand-in for pkexec run `script` as the saver, while the password would be asked, and then the root
+    /// side as root, under `tracer` where one is given.
+    void whileAsked(const QByteArray& script, const QByteArray& tracer = {})
+    {
+        standIn("pkexec", script + "\nexec \"" + QFile::encodeName(path("bin/as-root")) + "\" " + tracer + " \"$@\"");
+    }
+
+    /// A line of shell for the stand-in that runs `command` as the user `user`.
+    QByteArray asUser(uid_t user, const QByteArray& command) const
+    {
+        return '"' + QFile::encodeName(path("bin/as-root")) + "\" setpriv --reuid " + QByteArray::number(user) +
+               " --regid " + QByteArray::number(user) + " --clear-groups -- sh -c '" + command + "'";
+    }
 
     /// A file of the case's kind in a folder that only root may write.
     QString made(const Case& test)
@@ -125,17 +145,19 @@ protected:
         return file;
     }
 
-    /// Saves as the saver, with the scripts of the program's bundle, and gives the failure's words.
-    ProcessOutcome saveAsSaver(const QString& file, const QString& note)
+    /// Saves as the saver, with the scripts of the program's bundle, and gives the failure's words. `file` is a format
+    /// for printf, so that it may hold any byte; `option` names Save or Save As.
+    ProcessOutcome saveAsSaver(const QString& file, const QString& note, const char* option = "--save-once")
     {
         const QString home = path("home");
         return runProcess("setpriv", {"--reuid", QString::number(saver), "--regid", QString::number(saver),
                                       "--clear-groups", "--", "env", "HOME=" + home, "TMPDIR=" + home,
-                                      "XDG_RUNTIME_DIR=" + home, "PATH=" + path("bin") + ":/usr/bin:/bin", TEST_PROGRAM,
-                                      "--save-once", file, note, BUNDLE_EXECUTABLES});
+                                      "XDG_RUNTIME_DIR=" + home, "PATH=" + path("bin") + ":/usr/bin:/bin", "sh", "-c",
+                                      R"sh(umask 027; exec "$0" "$1" "$(printf "$2")" "$3" "$4")sh", TEST_PROGRAM,
+                                      option, file, note, BUNDLE_EXECUTABLES});
     }
 
-    /// Puts a shell script in the place of a command that the script runs as root.
+    /// Puts a shell script in the place of a command that the program runs.
     void standIn(const QString& command, const QByteArray& script)
     {
         QFile written(path("bin/" + command));
@@ -171,53 +193,222 @@ TEST_P(EveryKind, TheReplacedFileKeepsAllButItsContent)
     EXPECT_EQ(saved.exitCode, 0);
     EXPECT_THAT(contentOf(file).toStdString(), testing::HasSubstr("<key>Note</key>\n\t<string>saved</string>"));
     EXPECT_EQ(attributesOf(file), before);
-    // A new file, as only the script as root can put there.
+    // A new file, as only root can put there.
     struct stat after {};
     ASSERT_EQ(stat(qPrintable(file), &after), 0);
     EXPECT_NE(after.st_ino, earlierFile.st_ino);
     EXPECT_EQ(namesIn(path("folder")).join(' ').toStdString(), "config.plist");
 }
 
-TEST_F(PasswordRoute, ARunKilledBeforeTheRenameLeavesTheFileWholeAndItsTemporaryGoesOnceOld)
+TEST_F(PasswordRoute, TheContentComesFromTheProgramWhateverTakesTheWorkingCopysPlace)
+{
+    const QString file = made(cases[1]);
+    const Attributes before = attributesOf(file);
+    const QString secret = path("secret");
+    QFile written(secret);
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly) && written.write("only root may read this") > 0);
+    written.close();
+    ASSERT_EQ(chmod(qPrintable(secret), 0600), 0);
+
+    for (const QByteArray& swap : {"ln -s " + QFile::encodeName(secret) + " \"$copy\"", QByteArray(R"(mkfifo "$copy")"),
+                                   QByteArray(R"(ln -s /dev/zero "$copy")")}) {
+        whileAsked(R"(for copy in "$TMPDIR"/*/config_temp.plist; do rm -f "$copy"; )" + swap + "; done");
+        const ProcessOutcome saved = saveAsSaver(file, "saved " + swap);
+        EXPECT_EQ(saved.errors.toStdString(), "") << swap.toStdString();
+        EXPECT_THAT(contentOf(file).toStdString(), testing::HasSubstr("<string>saved " + swap.toStdString()));
+        EXPECT_EQ(attributesOf(file), before);
+    }
+    EXPECT_EQ(contentOf(secret), "only root may read this");
+}
+
+TEST_F(PasswordRoute, RootReplacesTheFileThatWasOpenedOrNothing)
+{
+    // Another's file, which root would leave set-user-ID with the user's content.
+    ASSERT_TRUE(QDir().mkpath(path("elsewhere")));
+    QFile victim(path("elsewhere/config.plist"));
+    ASSERT_TRUE(victim.open(QIODevice::WriteOnly) && victim.write("a program") > 0);
+    victim.close();
+    ASSERT_EQ(chmod(qPrintable(victim.fileName()), 04755), 0);
+    const Attributes victimBefore = attributesOf(victim.fileName());
+
+    struct Trial {
+        const char* name;
+        /// Where the file is opened.
+        const char* folder;
+        mode_t folderMode;
+        uid_t owner;
+        mode_t mode;
+        QByteArray swap;
+        /// For the root side, which the swap may then meet at work.
+        QByteArray tracer;
+    };
+    const QByteArray elsewhere = QFile::encodeName(path("elsewhere"));
+    // Where root's tracer says that it has come to the file's sync, slowed down.
+    const QByteArray trace = QFile::encodeName(path("trace"));
+    const Trial trials[] = {
+        // A root-owned copy of the folder in the user's home, as copying as root leaves it, which he may rename.
+        {"a folder on the way", "home/efi", 0755, 0, 0644,
+         R"(mv "$HOME/efi" "$HOME/efi.old" && ln -s ")" + elsewhere + R"(" "$HOME/efi")"},
+        // Another's read-only file in a folder that anyone may write, which its owner swaps for a link.
+        {"the file itself", "shared", 01777, other, 0444,
+         asUser(other, R"(rm "$0/config.plist" && ln -s "$1/config.plist" "$0/config.plist")") + " " +
+             QFile::encodeName(path("shared")) + " " + elsewhere},
+        // The same once root has written the new file, held up in its sync; the link that he then puts there stays.
+        {"the file itself while root writes", "shared", 01777, other, 0444,
+         "(" + asUser(other, R"(for wait in $(seq 2000); do grep -qs "fsync(" "$2" && break; sleep 0.01; done
+                          rm "$0/config.plist" && ln -s "$1/config.plist" "$0/config.plist")") +
+             " " + QFile::encodeName(path("shared")) + " " + elsewhere + " " + trace + " </dev/null >/dev/null 2>&1 &)",
+         "strace -f -qq -o " + trace + " -e trace=fsync -e inject=fsync:delay_enter=2s:when=1"},
+    };
+    // Made here, so that the tracer keeps its mode and the other user may read it.
+    QFile traced(path("trace"));
+    ASSERT_TRUE(traced.open(QIODevice::WriteOnly));
+    traced.close();
+    for (const Trial& trial : trials) {
+        ASSERT_TRUE(QDir().mkpath(path(trial.folder)));
+        ASSERT_EQ(chmod(qPrintable(path(trial.folder)), trial.folderMode), 0);
+        const QString file = path(trial.folder) + "/config.plist";
+        QFile written(file);
+        ASSERT_TRUE(written.open(QIODevice::WriteOnly) && written.write(earlier) > 0);
+        written.close();
+        ASSERT_EQ(chown(qPrintable(file), trial.owner, trial.owner), 0);
+        ASSERT_EQ(chmod(qPrintable(file), trial.mode), 0);
+
+        whileAsked(trial.swap, trial.tracer);
+        const ProcessOutcome saved = saveAsSaver(file, "saved");
+        EXPECT_EQ(saved.exitCode, 1) << trial.name;
+        EXPECT_THAT(saved.errors.toStdString(), testing::StartsWith("Error")) << trial.name;
+        EXPECT_EQ(contentOf(victim.fileName()), "a program") << trial.name;
+        EXPECT_EQ(attributesOf(victim.fileName()), victimBefore) << trial.name;
+        // The link that the owner put in its place, which the next trial's file takes.
+        if (trial.owner != 0) {
+            EXPECT_TRUE(QFileInfo(file).isSymLink()) << trial.name;
+            ASSERT_EQ(unlink(qPrintable(file)), 0);
+        }
+    }
+    EXPECT_EQ(contentOf(path("home/efi.old/config.plist")), earlier);
+    EXPECT_EQ(namesIn(path("elsewhere")), QStringList{"config.plist"});
+}
+
+TEST_F(PasswordRoute, ARunKilledAtAnyStepLeavesTheFileOldOrNewAndOnlyItsOwnLeftoverGoesLater)
 {
     const QString file = made(cases[0]);
     const QDir folder(path("folder"));
-    // Names that people give, or not quite of the form of the script's temporaries, and a link and a folder of it.
-    const QStringList others{".config.plist-backup", ".ombrelin-12345", ".ombrelin-1234567", ".ombrelin-a_b-cd",
-                             ".ombrelin-notes"};
-    for (const QString& name : others) {
+    // Names that people give, or not quite of the form of the root side's temporaries, and files of the form that are
+    // not its own to remove: another user's, one with a second link, a link, a folder, and one that a save holds.
+    for (const char* name :
+         {".config.plist-backup", ".ombrelin-config", ".ombrelin-abcdef", ".config.plist.ombrelin-1234",
+          ".config.plist.ombrelin-other1", ".config.plist.ombrelin-held01", "notes"}) {
         QFile written(folder.filePath(name));
-        EXPECT_TRUE(written.open(QIODevice::WriteOnly) && written.write(name.toUtf8()) > 0);
+        EXPECT_TRUE(written.open(QIODevice::WriteOnly) && written.write(name) > 0);
     }
-    ASSERT_TRUE(QFile::link("config.plist", folder.filePath(".ombrelin-Link01")));
-    ASSERT_TRUE(folder.mkdir(".ombrelin-Dir001"));
+    ASSERT_EQ(chown(qPrintable(folder.filePath(".config.plist.ombrelin-other1")), other, other), 0);
+    ASSERT_TRUE(QFile::link("config.plist", folder.filePath(".config.plist.ombrelin-link01")));
+    ASSERT_EQ(link(qPrintable(folder.filePath("notes")), qPrintable(folder.filePath(".config.plist.ombrelin-hard01"))),
+              0);
+    ASSERT_TRUE(folder.mkdir(".config.plist.ombrelin-dir001"));
     const QStringList kept = namesIn(folder.path());
     for (const QString& name : kept)
         if (name != "config.plist")
             run("touch", {"-h", "-d", "1 day ago", folder.filePath(name)});
+    QProcess holder;
+    holder.start("flock", {"--no-fork", folder.filePath(".config.plist.ombrelin-held01"), "sleep", "600"});
+    ASSERT_TRUE(holder.waitForStarted());
+    const auto stopping = qScopeGuard([&holder] {
+        holder.kill();
+        holder.waitForFinished();
+    });
     const Attributes before = attributesOf(file);
 
-    // Killed when the new file is whole, just before it would take the earlier one's place.
-    standIn("sync", R"(kill -KILL "$PPID")");
-    const ProcessOutcome killed = saveAsSaver(file, "killed");
-    EXPECT_EQ(killed.exitCode, 1);
-    EXPECT_THAT(killed.errors.toStdString(), testing::StartsWith("Error"));
-    EXPECT_EQ(contentOf(file), earlier);
-    EXPECT_EQ(attributesOf(file), before);
+    // Killed as it enters each step: reading the folder, writing, giving owner, attributes and mode, syncing, naming
+    // the new file, the rename, the folder's sync, and saying that it is done. From the rename on, the file is the new
+    // one.
+    const std::pair<const char*, bool> steps[] = {
+        {"getdents64", false},  {"write:when=1", false}, {"fchown", false}, {"fsetxattr", false},
+        {"fchmod", false},      {"fsync:when=1", false}, {"linkat", false}, {"rename,renameat,renameat2", false},
+        {"fsync:when=2", true}, {"write:when=2", true},
+    };
+    QByteArray last = earlier;
+    for (const auto& [step, replaced] : steps) {
+        whileAsked({}, "strace -f -qq -o /dev/null -e inject=" + QByteArray(step) + ":signal=SIGKILL");
+        const ProcessOutcome killed = saveAsSaver(file, step);
+        const QByteArray now = contentOf(file);
+        if (replaced) {
+            EXPECT_THAT(now.toStdString(), testing::HasSubstr("<string>" + std::string(step) + "</string>"));
+            EXPECT_EQ(killed.exitCode, 0) << step << ": " << killed.errors.toStdString();
+        } else {
+            EXPECT_EQ(now, last) << step;
+            EXPECT_EQ(killed.exitCode, 1) << step;
+            EXPECT_THAT(killed.errors.toStdString(), testing::StartsWith("Error")) << step;
+        }
+        EXPECT_EQ(attributesOf(file), before) << step;
+        last = now;
+    }
+
+    // What the killed runs left stayed through the saves after them, young enough to belong to a run that is still
+    // going, and goes once it is older.
     QStringList left = namesIn(folder.path());
     for (const QString& name : kept)
         left.removeOne(name);
-    ASSERT_EQ(left.size(), 1);
-    EXPECT_THAT(left.first().toStdString(), testing::MatchesRegex(R"(\.ombrelin-[A-Za-z0-9]{6})"));
-    ASSERT_TRUE(QFile::remove(path("bin/sync")));
-
-    // Younger than a minute, it may belong to a run that is still going.
-    EXPECT_TRUE(saveAsSaver(file, "fresh").succeeded());
-    EXPECT_TRUE(namesIn(folder.path()).contains(left.first()));
-    run("touch", {"-d", "1 hour ago", folder.filePath(left.first())});
+    EXPECT_FALSE(left.isEmpty());
+    for (const QString& name : left)
+        run("touch", {"-d", "1 hour ago", folder.filePath(name)});
+    whileAsked({});
     const ProcessOutcome saved = saveAsSaver(file, "saved");
     EXPECT_EQ(saved.errors.toStdString(), "");
-    EXPECT_EQ(namesIn(folder.path()).join(' ').toStdString(), kept.join(' ').toStdString());
     EXPECT_THAT(contentOf(file).toStdString(), testing::HasSubstr("<string>saved</string>"));
     EXPECT_EQ(attributesOf(file), before);
+    EXPECT_EQ(namesIn(folder.path()).join(' ').toStdString(), kept.join(' ').toStdString());
+}
+
+TEST_F(PasswordRoute, SaveAsMakesTheFileAsTouchWouldThere)
+{
+    // The saver's umask, which saveAsSaver sets, is 027.
+    for (const char* folderDefault : {"", "u::rw-,g::---,o::---", "u:1234:rwx"}) {
+        const QString folder = path("protected");
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        if (*folderDefault != '\0')
+            run("setfacl", {"-d", "-m", folderDefault, folder});
+        run("sh", {"-c", R"(umask 027 && touch "$0/touched")", folder});
+        const QByteArray folderList = runProcess("getfacl", {"-n", "--omit-header", folder}).output;
+
+        const ProcessOutcome saved = saveAsSaver(folder + "/new.plist", "made", "--save-as-once");
+        EXPECT_EQ(saved.errors.toStdString(), "") << folderDefault;
+        EXPECT_THAT(contentOf(folder + "/new.plist").toStdString(), testing::HasSubstr("<string>made</string>"));
+        EXPECT_EQ(attributesOf(folder + "/new.plist").mode, attributesOf(folder + "/touched").mode) << folderDefault;
+        EXPECT_EQ(runProcess("getfacl", {"-n", "--omit-header", folder + "/new.plist"}).output.toStdString(),
+                  runProcess("getfacl", {"-n", "--omit-header", folder + "/touched"}).output.toStdString())
+            << folderDefault;
+        EXPECT_EQ(namesIn(folder), QStringList({"new.plist", "touched"}));
+        EXPECT_EQ(runProcess("getfacl", {"-n", "--omit-header", folder}).output, folderList);
+    }
+}
+
+TEST_F(PasswordRoute, ASaveMakesNoFileAndANameIsTakenAsItsBytes)
+{
+    ASSERT_TRUE(QDir().mkpath(path("folder")));
+    const QByteArray name = QFile::encodeName(path("folder")) + "/conf\xff.plist";
+    const int handle = open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(handle, 0);
+    ASSERT_EQ(write(handle, earlier, qstrlen(earlier)), qstrlen(earlier));
+    close(handle);
+
+    // Whatever a name that is not text becomes on the way, root makes no file of it.
+    const ProcessOutcome saved = saveAsSaver(path("folder") + "/conf\\377.plist", "saved");
+    EXPECT_NE(saved.exitCode, 0) << saved.errors.toStdString();
+    // Qt lists no name that is not text.
+    EXPECT_EQ(runProcess("ls", {"-A", path("folder")}).output, "conf\xff.plist\n");
+    QFile read;
+    const int reading = open(name.constData(), O_RDONLY);
+    ASSERT_TRUE(read.open(reading, QIODevice::ReadOnly, QFile::AutoCloseHandle));
+    EXPECT_EQ(read.readAll(), earlier);
+
+    // Nor where the file that was opened has gone while the password was asked.
+    const QString file = made(cases[1]);
+    whileAsked('"' + QFile::encodeName(path("bin/as-root")) + R"(" rm "$3")");
+    const ProcessOutcome gone = saveAsSaver(file, "saved");
+    EXPECT_EQ(gone.exitCode, 1);
+    EXPECT_THAT(gone.errors.toStdString(), testing::HasSubstr("is not made anew"));
+    EXPECT_FALSE(QFileInfo::exists(file));
 }

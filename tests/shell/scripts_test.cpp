@@ -1,8 +1,11 @@
 #include "platform/machine.h"
+#include "shell/protected_save.h"
 #include "shell/scripts.h"
 #include "support/sandbox.h"
 
 #include <QDir>
+
+#include <functional>
 
 #include <sys/xattr.h>
 
@@ -35,64 +38,91 @@ protected:
 
 } // namespace
 
-TEST_F(Scripts, TheCopyKeepsTheLinkAndTheModeOnBothSystems)
+TEST_F(Scripts, TheCopyKeepsTheModeOnBothSystemsAndTakesItsContentOnlyFromTheProgram)
 {
     const QString target = put("efi/-a \"b\" $(c)\\.plist", "old");
-    // Writable to its owner: on macOS the script runs as root, who may write the copy after it took the mode, and here
-    // as the test's user.
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
     const auto mode = QFile::permissions(target);
-    QFile::link(target, path("link"));
-    EXPECT_EQ(copy_config(put("copy", "linux"), path("link")), "Completed");
+    const QString linux = copy_config("linux", target, seenFile(target));
+    EXPECT_EQ(replacedFile(linux), seenFile(target)) << linux.toStdString();
     EXPECT_EQ(contentOf(target), "linux");
 
+    // The system's route to root hands on no standard input there, so the content comes through a pipe of the user's.
     pretendMacos();
-    EXPECT_EQ(copy_for_prot_config(put("copy", "macos"), target), "Completed");
-    EXPECT_EQ(contentOf(path("link")), "macos");
+    const QString macos = copy_config("macos", target, seenFile(target));
+    EXPECT_EQ(replacedFile(macos), seenFile(target)) << macos.toStdString();
+    EXPECT_EQ(contentOf(target), "macos");
     EXPECT_EQ(QFile::permissions(target), mode);
     EXPECT_THAT(contentOf(path("applescript")),
                 testing::AllOf(Says("administrator privileges"), testing::Not(Says(".plist"))));
+    // A pipe and nothing else, whatever name the caller gives.
+    const QString secret = put("secret", "secret");
+    standIn("osascript",
+            "while [ \"$1\" != -- ]; do shift; done; shift; exec \"$1\" --input \"$HOME/secret\" save \"$5\" "
+            "\"$6\" \"$7\"");
+    EXPECT_THAT(copy_config("again", target, seenFile(target)), Says("pipe of the user's own"));
+    EXPECT_EQ(contentOf(target), "macos");
+    EXPECT_TRUE(namesIn(QDir::tempPath()).filter("tmp.").isEmpty());
 }
 
 TEST_F(Scripts, ACopyThatFailsLeavesTheTargetAndNothingElse)
 {
     const QString target = put("efi/config.plist", "old");
-    const QString copy = put("copy", QByteArray(5000, 'n'));
-    EXPECT_TRUE(isError(copy_config(path("missing"), target)));
-    EXPECT_TRUE(isError(copy_config(copy, path("efi"))));
-    {
-        const FullDisk disk(1024);
-        EXPECT_TRUE(isError(copy_config(copy, target)));
+    const QByteArray content(5000, 'n');
+    const SeenFile seen = seenFile(target);
+    const std::pair<std::function<QString()>, const char*> cases[] = {
+        {[&] { return copy_config({}, target, seen); }, "No content arrived"},
+        {[&] { return copy_config(content, path("efi"), seenFile(path("efi"))); }, "is not a file"},
+        {[&] { return copy_config(content, target, seenFile(path("efi"))); }, "no longer the file that was opened"},
+        {[&] { return copy_config(content, path("efi/other.plist"), seen); }, "is not made anew"},
+        {[&] { return copy_config(content, "efi/config.plist", seen); }, "by its whole path"},
+        {[&] {
+             const FullDisk disk(1024);
+             return copy_config(content, target, seen);
+         },
+         "File too large"},
+        // An attribute that the file system holds, and the new file could not be given.
+        {[&] {
+             EXPECT_EQ(setxattr(qPrintable(target), "user.note", "kept", 4, 0), 0);
+             standIn("pkexec", R"(exec strace -f -qq -o /dev/null -e inject=fsetxattr:error=EIO "$@")");
+             return copy_config(content, target, seen);
+         },
+         "user.note"},
+        // A mode that the file system would not take, as macOS passes over an owner that it may not give.
+        {[&] {
+             standIn("pkexec", R"(exec strace -f -qq -o /dev/null -e inject=fchmod:error=EPERM "$@")");
+             return copy_config(content, target, seen);
+         },
+         "could not be kept"},
+    };
+    for (const auto& [copy, reason] : cases) {
+        const QString answer = copy();
+        EXPECT_TRUE(isError(answer)) << answer.toStdString();
+        EXPECT_THAT(answer, Says(reason));
+        standIn("pkexec", R"(exec "$@")");
     }
-    // An attribute that the file system holds, and the new file could not be given.
-    EXPECT_EQ(setxattr(qPrintable(target), "user.note", "kept", 4, 0), 0);
-    standIn("pkexec", R"(exec strace -f -qq -o /dev/null -e inject=fsetxattr:error=EIO "$@")");
-    EXPECT_THAT(copy_config(copy, target), Says("user.note"));
-    standIn("pkexec", R"(exec "$@")");
-    // A file of another owner, whom the new one cannot be given, as macOS's cp leaves it without a word.
-    standIn("stat", R"(case $3 in *config.plist) echo 0:0 ;; *) exec /usr/bin/stat "$@" ;; esac)");
-    EXPECT_THAT(copy_config(copy, target), Says("could not be kept"));
-
     EXPECT_EQ(contentOf(target), "old");
+    EXPECT_EQ(seenFile(target), seen);
     EXPECT_EQ(namesIn(path("efi")), QStringList{"config.plist"});
 }
 
-TEST_F(Scripts, ALinkLeadsTheCopyToItsOwnTargetWhateverTheNames)
+TEST_F(Scripts, TheCopyReachesTheFileOfItsNameAndNoLinkThere)
 {
-    for (const auto& [link, target] :
-         {std::pair("link", "config.plist\n"), {"link", "config.plist\n\n"}, {"link\n", "config.plist\n"}}) {
+    for (const char* target : {"config.plist\n", "config.plist\n\n"}) {
         QDir(path("efi")).removeRecursively();
         const QString decoy = put("efi/config.plist", "decoy");
-        QFile::link(put(QString("efi/") + target, "old"), path(link));
-        EXPECT_EQ(copy_config(put("copy", "new"), path(link)), "Completed");
-        EXPECT_EQ(contentOf(path("efi/") + target), "new");
+        const QString file = path("efi/") + QFile::decodeName(target);
+        put(file, "old");
+        EXPECT_TRUE(replacedFile(copy_config("new", file, seenFile(file)))) << target;
+        EXPECT_EQ(contentOf(file), "new");
         EXPECT_EQ(contentOf(decoy), "decoy");
         EXPECT_EQ(namesIn(path("efi")).size(), 2);
-        EXPECT_TRUE(QFileInfo(path(link)).isSymLink());
-        QFile::remove(path(link));
     }
-    QFile::link(path("loop"), path("loop"));
-    EXPECT_EQ(copy_config(put("copy", "new"), path("loop")), "Error: the link " + path("loop") + " leads nowhere.");
+    // The link's own device and inode are those given: it is still refused, and what it leads to stays.
+    QFile::link(path("efi/config.plist"), path("link"));
+    EXPECT_THAT(copy_config("new", path("link"), seenFile(path("link"))), Says("symbolic link"));
+    EXPECT_EQ(contentOf(path("efi/config.plist")), "decoy");
+    EXPECT_TRUE(QFileInfo(path("link")).isSymLink());
 }
 
 TEST_F(Scripts, TheEfiPartitionIsFoundByItsType)

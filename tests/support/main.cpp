@@ -9,7 +9,7 @@
 
 int main(int argc, char** argv)
 {
-    if (argc > 1 && qstrcmp(argv[1], saveOnceOption) == 0)
+    if (argc > 1 && (qstrcmp(argv[1], saveOnceOption) == 0 || qstrcmp(argv[1], saveAsOnceOption) == 0))
         return saveOnce(argc, argv);
     if (argc > 1 && qstrcmp(argv[1], unpackOnceOption) == 0)
         return unpackOnce(argc, argv);

@@ -55,6 +55,11 @@ void prepareRun()
     const QTemporaryDir& run = runFolder();
     if (!CopyFileorFolder(RESOURCES_FOLDER, run.path()) || !CopyFileorFolder(MODULES_FOLDER, run.path()))
         qFatal("Cannot copy the bundle");
+    // A copy is made with the mode of a new file; the programs among the resources stay programs.
+    const QDir resources(RESOURCES_FOLDER);
+    for (const QString& name : resources.entryList(QDir::Files | QDir::Executable))
+        QFile::setPermissions(QDir(run.path()).filePath(resources.dirName() + '/' + name),
+                              QFile::permissions(resources.filePath(name)));
     if (!giveUpRoot(run.path()) || !QDir::setCurrent(run.path()))
         qFatal("Cannot give up root's rights");
     for (const char* variable : {"HOME", "TMPDIR", "XDG_RUNTIME_DIR"})
