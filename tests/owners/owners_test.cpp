@@ -472,7 +472,11 @@ TEST_F(AsRoot, AWriteInPlaceOnAFullVolumeThatCopiesOnWriteLeavesOneDocumentWhole
     const QByteArray after = contentOf(roomy);
     ASSERT_THAT(after.toStdString(), testing::HasSubstr("<string>saved</string>"));
 
-    const QString image = path("volume.img");
+    // In memory, so that the volume of the other tests' folders keeps its free room while this one fills its own.
+    ASSERT_TRUE(QDir().mkpath(path("images")));
+    ASSERT_EQ(mount("ombrelin-images", qPrintable(path("images")), "tmpfs", 0, "size=160m"), 0);
+    const auto unmountingImages = qScopeGuard([this] { umount2(qPrintable(path("images")), MNT_DETACH); });
+    const QString image = path("images/volume.img");
     const QString volume = path("volume");
     ASSERT_TRUE(QDir().mkpath(volume));
     QStringList outcomes;

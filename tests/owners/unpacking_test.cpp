@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
+
 #include <gmock/gmock.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -74,6 +77,7 @@ protected:
             umount2(qPrintable(themes()), MNT_DETACH);
         if (!m_device.isEmpty())
             runProcess("losetup", {"--detach", m_device});
+        umount2(qPrintable(m_root.filePath("images")), MNT_DETACH);
     }
 
     /// A volume of 64 MiB, which only this process sees.
@@ -89,11 +93,9 @@ protected:
     /// folders in one step. The kernel here may lack it, so a program of the system's mounts it.
     void mountExfat()
     {
-        const QString image = m_root.filePath("volume.img");
+        const QString image = imageIn(72 << 20);
         ASSERT_TRUE(runProcess("truncate", {"-s", "64M", image}).succeeded());
         ASSERT_TRUE(runProcess("mkfs.exfat", {image}).succeeded());
-        ASSERT_EQ(unshare(CLONE_NEWNS), 0);
-        ASSERT_EQ(mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
         const ProcessOutcome device = runProcess("losetup", {"--find", "--show", image});
         ASSERT_TRUE(device.succeeded()) << device.errors.toStdString();
         m_device = QString::fromUtf8(device.output.trimmed());
@@ -105,11 +107,9 @@ protected:
     /// An ext4 volume of 4 KiB blocks with `room` bytes free, which only this process sees.
     void mountExt4(qint64 room)
     {
-        const QString image = m_root.filePath("volume.img");
+        const QString image = imageIn(room + (136 << 20));
         ASSERT_TRUE(runProcess("truncate", {"-s", QString::number(room + (128 << 20)), image}).succeeded());
         ASSERT_TRUE(runProcess("mkfs.ext4", {"-q", "-b", "4096", "-m", "0", image}).succeeded());
-        ASSERT_EQ(unshare(CLONE_NEWNS), 0);
-        ASSERT_EQ(mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
         const ProcessOutcome mounted = runProcess("mount", {"-o", "loop", image, themes()});
         ASSERT_TRUE(mounted.succeeded()) << mounted.errors.toStdString();
         m_mounted = true;
@@ -118,6 +118,18 @@ protected:
         ASSERT_GT(beyond, 0);
         ASSERT_TRUE(runProcess("fallocate", {"-l", QString::number(beyond), filler}).succeeded());
         ASSERT_EQ(roomOn(themes()).available, room);
+    }
+
+    /// The path of a volume's image, in a new mount namespace of this process's own, on a volume in memory of `size`
+    /// bytes, so that the volume of the other tests' folders keeps its free room while this one fills.
+    QString imageIn(qint64 size)
+    {
+        const QString images = m_root.filePath("images");
+        if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            !QDir().mkpath(images) ||
+            mount("ombrelin-images", qPrintable(images), "tmpfs", 0, qPrintable(QString("size=%1").arg(size))) != 0)
+            ADD_FAILURE() << "No volume in memory for the image: " << std::strerror(errno);
+        return images + "/volume.img";
     }
 
     QString themes() const { return m_root.filePath("themes"); }
