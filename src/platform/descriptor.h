@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 /// An open file or folder of the system's, closed when it ends.
@@ -31,3 +32,9 @@ public:
 private:
     int m_handle = -1;
 };
+
+/// Whether two descriptions are of one file: the same device and inode, whatever names lead to them.
+inline bool isSameFile(const struct stat& one, const struct stat& other)
+{
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}

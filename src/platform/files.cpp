@@ -115,11 +115,6 @@ Result<QByteArray> readWhole(int handle)
     }
 }
 
-bool isSameFile(const struct stat& one, const struct stat& other)
-{
-    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
-}
-
 Failure changed(const QString& path)
 {
     return {"The file " + path + " was replaced by another since it was checked, so nothing was written"};

@@ -1,6 +1,7 @@
 #include "platform/folders.h"
 
 #include "platform/descriptor.h"
+#include "platform/removal.h"
 #include "platform/system_failure.h"
 
 #include <QCoreApplication>
@@ -10,7 +11,6 @@
 #include <cstdlib>
 #include <optional>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <paths.h>
 #include <sys/stat.h>
@@ -20,43 +20,6 @@ namespace {
 
 // What a save that failed past repair keeps of the earlier file, and names; it outlives the run.
 constexpr char keptCopyMark[] = ".ombrelin-earlier-";
-
-bool isSameFile(const struct stat& one, const struct stat& other)
-{
-    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
-}
-
-// Removes what the folder open as `folder` holds, each item by its name in it, and follows no link. Gives whether it
-// is empty now.
-bool empty(int folder, int depth = 0)
-{
-    const int listed = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* const listing = listed < 0 ? nullptr : fdopendir(listed);
-    if (listing == nullptr) {
-        if (listed >= 0)
-            close(listed);
-        return false;
-    }
-    bool emptied = true;
-    while (const dirent* entry = readdir(listing)) {
-        const QByteArray name = entry->d_name;
-        if (name == "." || name == "..")
-            continue;
-        struct stat item {};
-        if (name.contains(keptCopyMark) || fstatat(folder, name.constData(), &item, AT_SYMLINK_NOFOLLOW) != 0) {
-            emptied = false;
-        } else if (!S_ISDIR(item.st_mode)) {
-            emptied &= unlinkat(folder, name.constData(), 0) == 0;
-        } else {
-            const Descriptor inner(openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-            struct stat opened {};
-            emptied &= depth < 16 && inner && fstat(inner.get(), &opened) == 0 && isSameFile(opened, item) &&
-                       empty(inner.get(), depth + 1) && unlinkat(folder, name.constData(), AT_REMOVEDIR) == 0;
-        }
-    }
-    closedir(listing);
-    return emptied;
-}
 
 // The folder of a run, held open from its making, so that it is known by what it is and not by its name alone.
 class WorkingFolder {
@@ -85,7 +48,8 @@ public:
             return;
         // What it held goes wherever it is now. The folder itself goes only where its name still is it.
         if (struct stat now{};
-            empty(m_handle.get()) && lstat(QFile::encodeName(m_path), &now) == 0 && isSameFile(now, m_made))
+            emptyFolder(m_handle.get(), [](const QByteArray& name) { return name.contains(keptCopyMark); }) &&
+            lstat(QFile::encodeName(m_path), &now) == 0 && isSameFile(now, m_made))
             rmdir(QFile::encodeName(m_path));
     }
 

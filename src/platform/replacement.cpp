@@ -1,5 +1,6 @@
 #include "platform/replacement.h"
 
+#include "platform/removal.h"
 #include "platform/system_failure.h"
 
 #include <QCryptographicHash>
@@ -12,7 +13,6 @@
 #include <ctime>
 #include <utility>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -61,11 +61,6 @@ bool isLeftoverName(const QByteArray& name, const QByteArray& stem)
     });
 }
 
-bool isSameFile(const struct stat& one, const struct stat& other)
-{
-    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
-}
-
 // Only a plain file of the exact form with no other name, made by the user or given to the earlier file's owner by a
 // save of root's, old, and held by no save, so that a save running in another window keeps its own and no file of
 // anyone else's goes. What may not be removed stays.
@@ -87,19 +82,10 @@ void removeLeftover(int folder, const char* name, uid_t earlierOwner, std::time_
 
 void removeLeftovers(int folder, const QByteArray& stem, uid_t earlierOwner)
 {
-    // The listing takes a descriptor of its own, and the folder's stays where it is.
-    const int listed = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* const listing = listed < 0 ? nullptr : fdopendir(listed);
-    if (listing == nullptr) {
-        if (listed >= 0)
-            close(listed);
-        return;
-    }
     const std::time_t now = std::time(nullptr);
-    while (const dirent* entry = readdir(listing))
-        if (isLeftoverName(entry->d_name, stem))
-            removeLeftover(folder, entry->d_name, earlierOwner, now);
-    closedir(listing);
+    for (const QByteArray& name : entriesOf(folder))
+        if (isLeftoverName(name, stem))
+            removeLeftover(folder, name.constData(), earlierOwner, now);
 }
 
 // Where /proc is missing, an unnamed file could not be given a name.

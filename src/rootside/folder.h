@@ -22,9 +22,3 @@ private:
     int m_handle = -1;
     struct stat m_status {};
 };
-
-/// Whether two descriptions are of one file.
-inline bool sameFile(const struct stat& one, const struct stat& other)
-{
-    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
-}

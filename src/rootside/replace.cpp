@@ -1,6 +1,7 @@
 #include "rootside/replace.h"
 
 #include "platform/attributes.h"
+#include "platform/descriptor.h"
 #include "platform/replacement.h"
 #include "rootside/failure.h"
 #include "rootside/folder.h"
@@ -60,7 +61,7 @@ public:
         m_handle = openat(folder.handle(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (m_handle < 0)
             failWithCause(shown(request.target) + " cannot be opened");
-        if (fstat(m_handle, &m_status) != 0 || !sameFile(m_status, named)) {
+        if (fstat(m_handle, &m_status) != 0 || !isSameFile(m_status, named)) {
             close(m_handle);
             throw Refusal(shown(request.target) + " changed while it was opened");
         }
@@ -80,7 +81,8 @@ public:
     bool isInPlace(const Folder& folder) const
     {
         struct stat named {};
-        return fstatat(folder.handle(), m_name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(named, m_status);
+        return fstatat(folder.handle(), m_name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+               isSameFile(named, m_status);
     }
 
 private:
@@ -147,7 +149,7 @@ void replaceFile(const Request& request, const std::string& content,
     const Status renamed = made->putInPlace();
     // Once renamed, the file is in place, whether or not the folder could be synced after.
     if (struct stat there{}; !renamed && (fstatat(folder.handle(), name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 ||
-                                          !sameFile(there, status)))
+                                          !isSameFile(there, status)))
         throw Refusal("The new file cannot take the place of " + shown(request.target) + ": " +
                       textOf(renamed.failure()));
     placed(status);

@@ -1,6 +1,7 @@
 #include "themes/staging.h"
 
 #include "platform/exchange.h"
+#include "platform/removal.h"
 #include "themes/installed_themes.h"
 
 #include <QDateTime>
@@ -10,7 +11,6 @@
 
 #include <cerrno>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -49,45 +49,13 @@ bool exists(int folder, const QByteArray& name)
     return fstatat(folder, name.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-QStringList namesIn(int folder)
-{
-    QStringList names;
-    const int handle = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* const entries = handle < 0 ? nullptr : fdopendir(handle);
-    if (!entries) {
-        if (handle >= 0)
-            close(handle);
-        return names;
-    }
-    while (const dirent* entry = readdir(entries))
-        if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, "..") != 0)
-            names << QFile::decodeName(entry->d_name);
-    closedir(entries);
-    return names;
-}
-
-/// Removes the entry `name` of `folder` and, if it is a folder, all below it, never following a link.
-bool removeTree(int folder, const QByteArray& name)
-{
-    if (unlinkat(folder, name.constData(), 0) == 0 || errno == ENOENT)
-        return true;
-    const int below = openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (below < 0)
-        return false;
-    bool removed = true;
-    for (const QString& entry : namesIn(below))
-        removed = removeTree(below, QFile::encodeName(entry)) && removed;
-    close(below);
-    return removed && unlinkat(folder, name.constData(), AT_REMOVEDIR) == 0;
-}
-
 /// Empties the staging folder, its mark last, and removes it.
 bool removeStaging(int themes, int folder, const QString& folderName)
 {
     bool removed = true;
-    for (const QString& entry : namesIn(folder))
+    for (const QByteArray& entry : entriesOf(folder))
         if (entry != servesName)
-            removed = removeTree(folder, QFile::encodeName(entry)) && removed;
+            removed = removeEntry(folder, entry) && removed;
     return removed && (unlinkat(folder, servesName, 0) == 0 || errno == ENOENT) &&
            unlinkat(themes, QFile::encodeName(folderName).constData(), AT_REMOVEDIR) == 0;
 }
@@ -129,7 +97,7 @@ void recoverOne(int themes, const QString& folderName)
         close(folder);
         return;
     }
-    const QStringList names = namesIn(folder);
+    const QByteArrayList names = entriesOf(folder);
     if (names.contains(servesName)) {
         // A folder of this layout: its install stopped.
         const QString theme = servedBy(folder);
@@ -141,7 +109,7 @@ void recoverOne(int themes, const QString& folderName)
     } else if (names.isEmpty()) {
         // Made a moment ago or emptied by a stopped install. An install that made it finds it gone, and makes another.
         unlinkat(themes, encoded.constData(), AT_REMOVEDIR);
-    } else if (names == QStringList{newName} && isOld) {
+    } else if (names == QByteArrayList{newName} && isOld) {
         removeStaging(themes, folder, folderName);
     }
     close(folder);
@@ -250,8 +218,8 @@ void recoverStaging(const QString& themesFolder)
     const int themes = open(QFile::encodeName(themesFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (themes < 0)
         return;
-    for (const QString& name : namesIn(themes))
-        if (stagingExpression.match(name).hasMatch())
-            recoverOne(themes, name);
+    for (const QByteArray& name : entriesOf(themes))
+        if (stagingExpression.match(QString::fromLatin1(name)).hasMatch())
+            recoverOne(themes, QString::fromLatin1(name));
     close(themes);
 }
