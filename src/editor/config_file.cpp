@@ -41,8 +41,7 @@ Status mayMakeAnew(const QString& file)
 {
     if (mayOpenToCreate(file))
         return {};
-    return Failure{"The file " + file +
-                   " belongs to another user and lies in a folder that anyone may write, so it is not replaced"};
+    return Failure{belongsToAnotherUser(file)};
 }
 
 } // namespace
@@ -109,7 +108,7 @@ Status ConfigFile::save()
     if (Status taken = newFile ? mayMakeAnew(pathFile) : Status(); !taken)
         return taken;
     if (savesDirectly)
-        return prefs->Save();
+        return newFile ? prefs->saveAsNew() : prefs->Save();
     const SeenFile earlier = seen;
     const Status saved =
         isFileWrite ? Save_DirProt(*prefs, pathFile, newFile, seen) : Save_FileProt(*prefs, pathFile, newFile, seen);

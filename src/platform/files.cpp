@@ -308,7 +308,7 @@ Status commitSafely(QSaveFile& file)
     return {};
 }
 
-Status writeFileSafely(const QString& path, const QByteArray& content, const Padding& pad)
+Status writeFileSafely(const QString& path, const QByteArray& content, const Padding& pad, Takeover takeover)
 {
     // A file that the user made read-only is not replaced behind his back.
     const QFileInfo existing(path);
@@ -345,6 +345,10 @@ Status writeFileSafely(const QString& path, const QByteArray& content, const Pad
         if (!isSameFile(opened, earlier))
             return changed(*resolved);
         earlier = opened;
+        struct stat around {};
+        if (takeover == Takeover::OnlyWhatTheUserMayMakeAnew &&
+            (fstat(folder, &around) != 0 || !mayOpenToCreate(around, earlier)))
+            return Failure{belongsToAnotherUser(*resolved)};
     }
     // Unreadable to others until it has the earlier file's mode.
     Result<Replacement> replacement =

@@ -23,6 +23,10 @@ using Padding = std::function<QByteArray(const QByteArray& content, qsizetype le
 /// Line ends after the end, which text formats take as nothing.
 QByteArray padWithBlanks(const QByteArray& content, qsizetype length);
 
+/// Which earlier file a write may take the place of. A new document, as Save As makes, takes only that of a file that
+/// the user could open to make anew (see mayOpenToCreate), judged on the file that the write opens.
+enum class Takeover { AnyFile, OnlyWhatTheUserMayMakeAnew };
+
 /// Replaces or creates a file, all or nothing, and refuses one that may not be written. Symbolic links on the way are
 /// followed as the system follows them and survive (see whereLinksLead); the file that they lead to is then opened
 /// once, without following a link, and every later step goes through that descriptor and inside its folder's, so
@@ -31,7 +35,8 @@ QByteArray padWithBlanks(const QByteArray& content, qsizetype length);
 /// the folder takes no new file there (a file mounted over it), the earlier file is written in its place instead
 /// (see overwriteInPlace), with `pad`. A write that is cut off leaves nothing beside the file, but for the instant
 /// between naming the new file and putting it in place; a later write of the same file removes what that left.
-Status writeFileSafely(const QString& path, const QByteArray& content, const Padding& pad = padWithBlanks);
+Status writeFileSafely(const QString& path, const QByteArray& content, const Padding& pad = padWithBlanks,
+                       Takeover takeover = Takeover::AnyFile);
 /// The last step of the same, for a file that was written piece by piece.
 Status commitSafely(QSaveFile& file);
 

@@ -84,9 +84,19 @@ bool mayOpenToCreate(const QString& file)
 {
     struct stat folder {};
     struct stat existing {};
-    if (lstat(QFile::encodeName(file), &existing) != 0 ||
-        stat(QFile::encodeName(QFileInfo(file).absolutePath()), &folder) != 0 ||
-        (folder.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH))
-        return true;
-    return existing.st_uid == geteuid() || existing.st_uid == folder.st_uid;
+    return lstat(QFile::encodeName(file), &existing) != 0 ||
+           stat(QFile::encodeName(QFileInfo(file).absolutePath()), &folder) != 0 || mayOpenToCreate(folder, existing);
+}
+
+bool mayOpenToCreate(const struct stat& folder, const struct stat& file)
+{
+    return (folder.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH) || file.st_uid == geteuid() ||
+           file.st_uid == folder.st_uid;
+}
+
+QString belongsToAnotherUser(const QString& file)
+{
+    return "The file " + file +
+           " belongs to another user and lies in a folder that anyone may write, so it is not "
+           "replaced";
 }

@@ -2,6 +2,8 @@
 
 #include "platform/result.h"
 
+#include <sys/stat.h>
+
 /// The file that a write to `path` reaches: every symbolic link on the way is followed as the system follows it,
 /// its text taken from the link's real folder, so that `..` in it climbs from there. The file itself need not
 /// exist, and a dangling link leads to the file that it names. Fails on a loop of links, and on a link in the last
@@ -21,3 +23,7 @@ bool mayRenameOver(const QString& file);
 /// sticky bit, only a file of the user's own or of the folder's owner. Otherwise the user's document would become
 /// another user's file, which that user may read and change.
 bool mayOpenToCreate(const QString& file);
+/// The same, of a file and its folder as the system describes them.
+bool mayOpenToCreate(const struct stat& folder, const struct stat& file);
+/// Why `file` is not made anew, where `mayOpenToCreate` says no.
+QString belongsToAnotherUser(const QString& file);

@@ -217,14 +217,15 @@ Result<QByteArray> plist::encode()
     return binary;
 }
 
-Status plist::write(const QString& file)
+Status plist::write(const QString& file, Takeover takeover)
 {
     const Result<QByteArray> content = encode();
     if (!content)
         return fail((m_isBinary ? "Could not convert the document to a binary property list: "
                                 : "Could not write the document as XML: ") +
                     content.message());
-    if (const Status written = writeFileSafely(file, *content, m_isBinary ? padBinaryPlist : padWithBlanks); !written)
+    if (const Status written = writeFileSafely(file, *content, m_isBinary ? padBinaryPlist : padWithBlanks, takeover);
+        !written)
         return fail(writeFailure(file) + written.message());
     return {};
 }
@@ -232,6 +233,12 @@ Status plist::write(const QString& file)
 Status plist::saveCopy(const QString& file)
 {
     return m_isDamaged ? fail("Will not save over a file that failed to load") : write(file);
+}
+
+Status plist::saveAsNew()
+{
+    return m_isDamaged ? fail("Will not save over a file that failed to load")
+                       : write(m_savePath, Takeover::OnlyWhatTheUserMayMakeAnew);
 }
 
 Status plist::Save(bool cleanUp)

@@ -4,6 +4,8 @@
 
 #include "editor/config_file.h"
 #include "owners/owner_files.h"
+#include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/process.h"
 
 #include <QCoreApplication>
@@ -369,6 +371,11 @@ TEST_F(AsRoot, SaveAsRefusesAnotherUsersFileInAFolderThatAnyoneMayWrite)
     giveTo(put("tmp/late.plist", theirs), owner, 0666);
     EXPECT_THAT(late->save().message().toStdString(), testing::HasSubstr("belongs to another user"));
     EXPECT_EQ(contentOf(path("tmp/late.plist")), theirs);
+    // Judged again on the file that the write opens, whatever its name showed a moment before.
+    EXPECT_EQ(
+        writeFileSafely(path("tmp/new.plist"), "mine", padWithBlanks, Takeover::OnlyWhatTheUserMayMakeAnew).message(),
+        belongsToAnotherUser(path("tmp/new.plist")));
+    EXPECT_EQ(contentOf(path("tmp/new.plist")), theirs);
 
     // A Save of the file that the user opened stays as it is.
     const QString file = path("tmp/new.plist");
