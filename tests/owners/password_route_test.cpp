@@ -391,6 +391,8 @@ TEST_F(PasswordRoute, ASaveMakesNoFileAndANameIsTakenAsItsBytes)
     const QByteArray name = QFile::encodeName(path("folder")) + "/conf\xff.plist";
     const int handle = open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
     ASSERT_GE(handle, 0);
+    // Qt could not remove it with the rest of the test's folder.
+    const auto removing = qScopeGuard([&name] { unlink(name.constData()); });
     ASSERT_EQ(write(handle, earlier, qstrlen(earlier)), qstrlen(earlier));
     close(handle);
 
