@@ -22,9 +22,18 @@ Status writeWorkingCopy(plist& document, bool newFile)
     return document.saveCopy(workingCopyPath(newFile));
 }
 
-// New files are made under it; it can only be read by setting it.
+// New files are made under it. Linux tells it; elsewhere it can only be read by setting it, and another thread that
+// makes a file in that instant would meet the one set meanwhile.
 unsigned currentUmask()
 {
+    if (QFile status("/proc/self/status"); status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            bool read = false;
+            const uint mask = line.startsWith("Umask:") ? line.mid(6).trimmed().toUInt(&read, 8) : 0;
+            if (read)
+                return mask;
+        }
+    }
     const mode_t mask = umask(022);
     umask(mask);
     return mask;
