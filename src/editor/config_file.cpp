@@ -100,7 +100,8 @@ ConfigFile ConfigFile::copy() const
 
 Status ConfigFile::save()
 {
-    // The file that was opened, not whatever a link that has taken its place since leads to.
+    // The file that was opened, not whatever a link that has taken its place since leads to. The write refuses such a
+    // link whenever it comes; this names the cause where it came before.
     if (savesDirectly && QFileInfo(pathFile).isSymLink())
         return Failure{"The file " + pathFile +
                        " was replaced by a symbolic link since it was opened, so nothing was written"};
@@ -108,7 +109,7 @@ Status ConfigFile::save()
     if (Status taken = newFile ? mayMakeAnew(pathFile) : Status(); !taken)
         return taken;
     if (savesDirectly)
-        return newFile ? prefs->saveAsNew() : prefs->Save();
+        return prefs->saveUnder({.followsLinks = false, .onlyWhatTheUserMayMakeAnew = newFile});
     const SeenFile earlier = seen;
     const Status saved =
         isFileWrite ? Save_DirProt(*prefs, pathFile, newFile, seen) : Save_FileProt(*prefs, pathFile, newFile, seen);

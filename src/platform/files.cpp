@@ -308,7 +308,7 @@ Status commitSafely(QSaveFile& file)
     return {};
 }
 
-Status writeFileSafely(const QString& path, const QByteArray& content, const Padding& pad, Takeover takeover)
+Status writeFileSafely(const QString& path, const QByteArray& content, const Padding& pad, const WriteRules& rules)
 {
     // A file that the user made read-only is not replaced behind his back.
     const QFileInfo existing(path);
@@ -316,7 +316,7 @@ Status writeFileSafely(const QString& path, const QByteArray& content, const Pad
         return Failure{"Filename refers to a directory"};
     if (existing.exists() && !existing.isWritable())
         return Failure{"Existing file " + path + " is not writable"};
-    const Result<QString> resolved = whereLinksLead(path);
+    const Result<QString> resolved = rules.followsLinks ? whereLinksLead(path) : path;
     if (!resolved)
         return resolved.failure();
     const Result<Place> place = placeOf(*resolved);
@@ -346,8 +346,7 @@ Status writeFileSafely(const QString& path, const QByteArray& content, const Pad
             return changed(*resolved);
         earlier = opened;
         struct stat around {};
-        if (takeover == Takeover::OnlyWhatTheUserMayMakeAnew &&
-            (fstat(folder, &around) != 0 || !mayOpenToCreate(around, earlier)))
+        if (rules.onlyWhatTheUserMayMakeAnew && (fstat(folder, &around) != 0 || !mayOpenToCreate(around, earlier)))
             return Failure{belongsToAnotherUser(*resolved)};
     }
     // Unreadable to others until it has the earlier file's mode.

@@ -23,9 +23,15 @@ using Padding = std::function<QByteArray(const QByteArray& content, qsizetype le
 /// Line ends after the end, which text formats take as nothing.
 QByteArray padWithBlanks(const QByteArray& content, qsizetype length);
 
-/// Which earlier file a write may take the place of. A new document, as Save As makes, takes only that of a file that
-/// the user could open to make anew (see mayOpenToCreate), judged on the file that the write opens.
-enum class Takeover { AnyFile, OnlyWhatTheUserMayMakeAnew };
+/// What a write may find in the target's place.
+struct WriteRules {
+    /// Symbolic links on the way are followed as the system follows them. Otherwise the path names the file itself, as
+    /// the program found it when it followed them, and a link that has taken its place since is refused.
+    bool followsLinks = true;
+    /// Only a file that the user could open to make anew (see mayOpenToCreate), as Save As must, judged on the file
+    /// that the write opens. Otherwise any.
+    bool onlyWhatTheUserMayMakeAnew = false;
+};
 
 /// Replaces or creates a file, all or nothing, and refuses one that may not be written. Symbolic links on the way are
 /// followed as the system follows them and survive (see whereLinksLead); the file that they lead to is then opened
@@ -36,7 +42,7 @@ enum class Takeover { AnyFile, OnlyWhatTheUserMayMakeAnew };
 /// (see overwriteInPlace), with `pad`. A write that is cut off leaves nothing beside the file, but for the instant
 /// between naming the new file and putting it in place; a later write of the same file removes what that left.
 Status writeFileSafely(const QString& path, const QByteArray& content, const Padding& pad = padWithBlanks,
-                       Takeover takeover = Takeover::AnyFile);
+                       const WriteRules& rules = {});
 /// The last step of the same, for a file that was written piece by piece.
 Status commitSafely(QSaveFile& file);
 

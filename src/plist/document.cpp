@@ -217,14 +217,14 @@ Result<QByteArray> plist::encode()
     return binary;
 }
 
-Status plist::write(const QString& file, Takeover takeover)
+Status plist::write(const QString& file, const WriteRules& rules)
 {
     const Result<QByteArray> content = encode();
     if (!content)
         return fail((m_isBinary ? "Could not convert the document to a binary property list: "
                                 : "Could not write the document as XML: ") +
                     content.message());
-    if (const Status written = writeFileSafely(file, *content, m_isBinary ? padBinaryPlist : padWithBlanks, takeover);
+    if (const Status written = writeFileSafely(file, *content, m_isBinary ? padBinaryPlist : padWithBlanks, rules);
         !written)
         return fail(writeFailure(file) + written.message());
     return {};
@@ -235,10 +235,9 @@ Status plist::saveCopy(const QString& file)
     return m_isDamaged ? fail("Will not save over a file that failed to load") : write(file);
 }
 
-Status plist::saveAsNew()
+Status plist::saveUnder(const WriteRules& rules)
 {
-    return m_isDamaged ? fail("Will not save over a file that failed to load")
-                       : write(m_savePath, Takeover::OnlyWhatTheUserMayMakeAnew);
+    return m_isDamaged ? fail("Will not save over a file that failed to load") : write(m_savePath, rules);
 }
 
 Status plist::Save(bool cleanUp)

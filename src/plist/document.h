@@ -43,9 +43,8 @@ public:
     Status Save_Config(bool cleanUp = false);
     /// Writes what Save would write, but to `file`.
     Status saveCopy(const QString& file);
-    /// As Save, for a document that Save As has given its name: it takes the place only of a file that the user could
-    /// make anew there, and of no other user's in a folder that anyone may write.
-    Status saveAsNew();
+    /// As Save, under `rules`.
+    Status saveUnder(const WriteRules& rules);
 
     // Not called by the program, but part of the document's interface.
 
@@ -70,7 +69,7 @@ private:
     plist(QString file, const Failure& cause);
     Status Load(const QString& file);
     Result<QByteArray> encode();
-    Status write(const QString& file, Takeover takeover = Takeover::AnyFile);
+    Status write(const QString& file, const WriteRules& rules = {});
     QString workingCopyName() const;
     void setRoot(std::unique_ptr<plistDict> root);
     Failure fail(const QString& message);

@@ -373,7 +373,7 @@ TEST_F(AsRoot, SaveAsRefusesAnotherUsersFileInAFolderThatAnyoneMayWrite)
     EXPECT_EQ(contentOf(path("tmp/late.plist")), theirs);
     // Judged again on the file that the write opens, whatever its name showed a moment before.
     EXPECT_EQ(
-        writeFileSafely(path("tmp/new.plist"), "mine", padWithBlanks, Takeover::OnlyWhatTheUserMayMakeAnew).message(),
+        writeFileSafely(path("tmp/new.plist"), "mine", padWithBlanks, {.onlyWhatTheUserMayMakeAnew = true}).message(),
         belongsToAnotherUser(path("tmp/new.plist")));
     EXPECT_EQ(contentOf(path("tmp/new.plist")), theirs);
 

@@ -313,6 +313,18 @@ TEST_F(Platform, AWriteInPlaceWritesOnlyTheFileThatItChecked)
     }
 }
 
+TEST_F(Platform, AWriteOfTheFileItselfRefusesALinkThatHasTakenItsPlace)
+{
+    const QString secret = put("private/secret", "private");
+    const QString file = put("shared/config.plist", "earlier");
+    ASSERT_TRUE(QFile::rename(file, path("shared/aside")) && QFile::link(secret, file));
+    EXPECT_EQ(writeFileSafely(file, "later", padWithBlanks, {.followsLinks = false}).message(),
+              "The file " + file + " was replaced by another since it was checked, so nothing was written");
+    EXPECT_EQ(contentOf(secret), "private");
+    EXPECT_EQ(contentOf(path("shared/aside")), "earlier");
+    EXPECT_TRUE(QFileInfo(file).isSymLink());
+}
+
 TEST_F(Platform, TheTemporaryFolderThatWasTakenIsLeftAndNothingIsRemovedThroughALink)
 {
     const QByteArray earlierTemporary = qgetenv("TMPDIR");
