@@ -189,6 +189,15 @@ Values baseline()
     return values;
 }
 
+// The baseline, with 7 in the key of every number field.
+Values withSevenInEveryNumber()
+{
+    Values values = baseline();
+    for (const Key& key : integers)
+        values[key.path] = "7";
+    return values;
+}
+
 QList<Change> fields()
 {
     QList<Change> changes{
@@ -266,10 +275,7 @@ TEST_F(EveryKey, BoxesShowAndSaveTheirOwnValue)
 
 TEST_F(EveryKey, NumberFieldsRefuseWhatIsNotAWholeNumber)
 {
-    Values values = baseline();
-    for (const Key& key : integers)
-        values[key.path] = "7";
-    const QString file = openConfig(literalOf(values));
+    const QString file = openConfig(literalOf(withSevenInEveryNumber()));
     const QString before = stored(file);
     for (const auto& [path, control] : integers) {
         type(control, "7.5");
@@ -316,9 +322,7 @@ TEST_F(EveryKey, NumberFieldsShowAndTakeEveryIntegerThatAFileCanHold)
     };
     for (const auto& [text, outcome] : typed) {
         SCOPED_TRACE(text.toStdString());
-        Values values = baseline();
-        for (const Key& key : integers)
-            values[key.path] = "7";
+        Values values = withSevenInEveryNumber();
         const QString file = openConfig(literalOf(values));
         for (const Key& key : integers)
             type(key.control, text);
@@ -342,10 +346,7 @@ TEST_F(EveryKey, ARefusalNamesEveryNumberFieldAndWritesWhatCannotBeSeenByItsCode
     const char32_t unseen[] = {0x200B, 0xFEFF, 0x200E, 0x200F, 0x00AD, 0x2060, 0x202E,
                                0x2066, 0x061C, 0x200D, 0x0007, 0x009F, 0xE0001};
     ASSERT_EQ(std::size(unseen), size_t(integers.size()));
-    Values values = baseline();
-    for (const Key& key : integers)
-        values[key.path] = "7";
-    const QString file = openConfig(literalOf(values));
+    const QString file = openConfig(literalOf(withSevenInEveryNumber()));
     const QString before = stored(file);
     for (qsizetype number = 0; number < integers.size(); ++number) {
         focus(integers[number].control);
@@ -368,10 +369,7 @@ TEST_F(EveryKey, ARefusalNamesEveryNumberFieldAndWritesWhatCannotBeSeenByItsCode
 
 TEST_F(EveryKey, RefusalsBeyondWhatTheBoxShowsAreNamedInItsDetails)
 {
-    Values values = baseline();
-    for (const Key& key : integers)
-        values[key.path] = "7";
-    const QString file = openConfig(literalOf(values));
+    const QString file = openConfig(literalOf(withSevenInEveryNumber()));
     const QString before = stored(file);
     const QList<Key> refused = integers + texts.mid(0, 8);
     for (const auto& [path, control] : refused) {
