@@ -21,7 +21,8 @@ Result<ConfigFile> locate(const QString& path, bool newFile)
                       .savesDirectly = QFileInfo(real.path()).isWritable() && mayRenameOver(real.filePath()),
                       .isFileWrite = real.isWritable(),
                       .newFile = newFile,
-                      .seen = seenFile(newFile ? real.path() : real.filePath())};
+                      .seen = seenFile(newFile ? real.path() : real.filePath()),
+                      .seenFolder = seenFile(real.path())};
 }
 
 // In the words of the copying program, which name the file and the system's cause.
@@ -95,7 +96,8 @@ ConfigFile ConfigFile::copy() const
             savesDirectly,
             isFileWrite,
             newFile,
-            seen};
+            seen,
+            seenFolder};
 }
 
 Status ConfigFile::save()

@@ -33,6 +33,8 @@ struct ConfigFile {
     /// The file as it was opened, or for Save As its folder as it was chosen: the administrator's rights replace
     /// only that one.
     SeenFile seen;
+    /// The folder of `pathFile` as it was opened or chosen: a save writes in that folder or nowhere.
+    SeenFile seenFolder;
 };
 
 /// What opening gives: the file, and what the user should hear of a working copy that could not be made.

@@ -13,7 +13,11 @@ public:
     Descriptor(Descriptor&& other) noexcept : m_handle(std::exchange(other.m_handle, -1)) {}
     Descriptor& operator=(Descriptor&& other) noexcept
     {
-        std::swap(m_handle, other.m_handle);
+        if (this != &other) {
+            if (m_handle >= 0)
+                close(m_handle);
+            m_handle = std::exchange(other.m_handle, -1);
+        }
         return *this;
     }
     Descriptor(const Descriptor&) = delete;

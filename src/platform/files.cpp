@@ -369,7 +369,9 @@ Status writeFileSafely(const QString& path, const QByteArray& content, const Pad
     }
     if (Status synced = syncFile(replacement->handle()); !synced)
         return synced;
-    Status placed = replacement->putInPlace();
+    Status placed = replacement->putInPlace(exists ? &earlier : nullptr);
+    if (!placed && replacement->foundAnotherFile())
+        return changed(*resolved);
     // A file mounted over the target, as in a container, takes no rename, but may be written.
     if (!placed && replacement->renameCrossesAMount() && exists)
         return overwriteOpenFile(*place, file.get(), content, pad);

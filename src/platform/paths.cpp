@@ -88,15 +88,15 @@ bool mayOpenToCreate(const QString& file)
            stat(QFile::encodeName(QFileInfo(file).absolutePath()), &folder) != 0 || mayOpenToCreate(folder, existing);
 }
 
-bool mayOpenToCreate(const struct stat& folder, const struct stat& file)
+bool mayOpenToCreate(const struct stat& folder, const struct stat& file, uid_t user)
 {
-    return (folder.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH) || file.st_uid == geteuid() ||
-           file.st_uid == folder.st_uid;
+    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    return !shared || file.st_uid == user || file.st_uid == folder.st_uid;
 }
 
 QString belongsToAnotherUser(const QString& file)
 {
     return "The file " + file +
-           " belongs to another user and lies in a folder that anyone may write, so it is not "
+           " belongs to another user and lies in a folder that others may write, so it is not "
            "replaced";
 }

@@ -1,5 +1,6 @@
 #include "platform/replacement.h"
 
+#include "platform/exchange.h"
 #include "platform/removal.h"
 #include "platform/system_failure.h"
 
@@ -181,16 +182,72 @@ Status Replacement::giveName()
     return systemFailure();
 }
 
-Status Replacement::putInPlace()
+Status Replacement::refusedFor(const char* what)
 {
-    if (m_name.isEmpty())
-        if (Status named = giveName(); !named)
-            return named;
-    // Renamed while it is still held, so that no sweep takes it in between.
+    m_foundAnotherFile = true;
+    return Failure{what};
+}
+
+// The target and the new file change places; the earlier file then bears the new file's name, and goes.
+Status Replacement::exchange(const struct stat& earlier)
+{
+    struct stat out {};
+    if (fstatat(m_folder, m_name.constData(), &out, AT_SYMLINK_NOFOLLOW) != 0)
+        return systemFailure();
+    if (!isSameFile(out, earlier)) {
+        // Another file was put there since the check: it goes back, as it was, and the new file with it.
+        if (!exchangeEntries(m_folder, m_name.constData(), m_target.constData()))
+            return Failure{"Another file took the place of the one that was opened, and could not be put back: " +
+                           systemFailure().message + ". It is kept as " + QFile::decodeName(m_name)};
+        return refusedFor("Another file has taken the place of the one that was opened");
+    }
+    unlinkat(m_folder, m_name.constData(), 0);
+    return {};
+}
+
+// Where the file system has no step that checks and renames at once.
+Status Replacement::renameChecked(const struct stat* earlier)
+{
+    struct stat there {};
+    const bool exists = fstatat(m_folder, m_target.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!exists && errno != ENOENT)
+        return systemFailure();
+    if (earlier && !exists)
+        return refusedFor("The file that was opened is no longer there");
+    if (exists && (!earlier || !isSameFile(there, *earlier)))
+        return refusedFor(earlier ? "Another file has taken the place of the one that was opened"
+                                  : "Another file has been made under the name meanwhile");
     if (renameat(m_folder, m_name.constData(), m_folder, m_target.constData()) != 0) {
         m_crossesAMount = errno == EBUSY || errno == EXDEV;
         return systemFailure();
     }
+    return {};
+}
+
+Status Replacement::putInPlace(const struct stat* earlier)
+{
+    m_foundAnotherFile = false;
+    if (m_name.isEmpty())
+        if (Status named = giveName(); !named)
+            return named;
+    // Renamed while it is still held, so that no sweep takes it in between.
+    const bool inOneStep = earlier ? exchangeEntries(m_folder, m_name.constData(), m_target.constData())
+                                   : renameWithoutReplacing(m_folder, m_name.constData(), m_target.constData());
+    Status placed;
+    if (inOneStep) {
+        placed = earlier ? exchange(*earlier) : Status();
+    } else if (errno == ENOENT && earlier) {
+        placed = refusedFor("The file that was opened is no longer there");
+    } else if (errno == EEXIST && !earlier) {
+        placed = refusedFor("Another file has been made under the name meanwhile");
+    } else if (errno == EBUSY || errno == EXDEV) {
+        m_crossesAMount = true;
+        placed = systemFailure();
+    } else {
+        placed = errno == ENOTSUP ? renameChecked(earlier) : Status(systemFailure());
+    }
+    if (!placed)
+        return placed;
     m_name.clear();
     if (close(std::exchange(m_handle, Descriptor()).release()) != 0)
         return Failure{"The file was replaced, but may not be on the disk: " + systemFailure().message};

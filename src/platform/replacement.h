@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 /// A new file that is to take the place of a target, made and renamed inside a folder that the caller holds open, so
@@ -31,17 +32,25 @@ public:
     ~Replacement();
 
     int handle() const { return m_handle.get(); }
-    /// Renames the file over the target in its folder, then syncs the folder, so that a save that says it saved is on
-    /// the disk after a power loss.
-    Status putInPlace();
+    /// Puts the file in the target's place in its folder, then syncs the folder, so that a save that says it saved is
+    /// on the disk after a power loss. Only while the target is `earlier`, the file that was checked: the two are
+    /// exchanged in one step, and exchanged back where what came out is another file, which then stays as it was;
+    /// `earlier` goes once it is out. Where `earlier` is null, only while no file has the name. A file system that has
+    /// no such step is checked just before a plain rename.
+    Status putInPlace(const struct stat* earlier);
     /// After a failed `putInPlace`: the target is a mount point, or lies on another device than its folder, so no new
     /// file can take its place; it may still be written in place.
     bool renameCrossesAMount() const { return m_crossesAMount; }
+    /// After a failed `putInPlace`: another file than the one checked held the target's place, and is left there.
+    bool foundAnotherFile() const { return m_foundAnotherFile; }
 
 private:
     Replacement(int folder, QByteArray target, QByteArray stem);
 
     Status giveName();
+    Status exchange(const struct stat& earlier);
+    Status renameChecked(const struct stat* earlier);
+    Status refusedFor(const char* what);
     void forget();
 
     int m_folder;
@@ -52,6 +61,7 @@ private:
     QByteArray m_name;
     Descriptor m_handle;
     bool m_crossesAMount = false;
+    bool m_foundAnotherFile = false;
 };
 
 /// The name of a temporary of the program's own for `target` in the folder open as `folder`, as `Replacement` names

@@ -146,7 +146,7 @@ void replaceFile(const Request& request, const std::string& content,
         failWithCause("The new file cannot be read");
     if (earlier.exists() ? !earlier.isInPlace(folder) : isThere(folder, name))
         throw Refusal(shown(request.target) + " was changed by someone else meanwhile, and is left as it is");
-    const Status renamed = made->putInPlace();
+    const Status renamed = made->putInPlace(earlier.exists() ? &earlier.status() : nullptr);
     // Once renamed, the file is in place, whether or not the folder could be synced after.
     if (struct stat there{}; !renamed && (fstatat(folder.handle(), name.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0 ||
                                           !isSameFile(there, status)))

@@ -160,7 +160,7 @@ TEST_P(KilledSave, LeavesTheEarlierOrTheNewDocumentAtEverySystemCall)
     const std::vector<Call> calls = callsOfSave(file, note);
     ASSERT_EQ(stored(file), later);
     EXPECT_EQ(noteOf(file), "kept");
-    const QStringList placing = route() == Plain ? QStringList{"fsetxattr", "renameat"} : QStringList{"pwrite64"};
+    const QStringList placing = route() == Plain ? QStringList{"fsetxattr", "renameat2"} : QStringList{"pwrite64"};
     for (const QString& step : placing)
         EXPECT_TRUE(std::ranges::any_of(calls, [&](const Call& call) { return call.name == step; }))
             << step.toStdString();
@@ -181,11 +181,13 @@ TEST_P(KilledSave, LeavesTheEarlierOrTheNewDocumentAtEverySystemCall)
         EXPECT_EQ(contentOf(file).startsWith("bplist"), isBinary()) << inject.toStdString();
         EXPECT_EQ(noteOf(file), "kept") << inject.toStdString();
 
-        // Only between naming the new file and renaming it does a kill leave it, under a temporary's name. The next
-        // save removes it once it is old enough to belong to no save that is still running.
+        // Only between naming the new file and renaming it does a kill leave it, under a temporary's name, and between
+        // the exchange and the removal of the earlier file, which then bears that name. The next save removes it once
+        // it is old enough to belong to no save that is still running.
         const QStringList names = namesIn(path("E F I"));
-        if (names == QStringList{".config.plist.ombrelin-" + names.value(0).right(6), "config.plist"} && at > 0 &&
-            calls[at - 1].name == "linkat" && call == "renameat") {
+        const bool leavesOne = at > 0 && ((calls[at - 1].name == "linkat" && call == "renameat2") ||
+                                          (calls[at - 1].name == "renameat2" && call == "unlinkat"));
+        if (names == QStringList{".config.plist.ombrelin-" + names.value(0).right(6), "config.plist"} && leavesOne) {
             ++leftovers;
             makeOlder(path("E F I/" + names.first()), std::chrono::hours(1));
             const QStringList save = saveOnceCommand(file, note);
@@ -193,15 +195,15 @@ TEST_P(KilledSave, LeavesTheEarlierOrTheNewDocumentAtEverySystemCall)
         }
         EXPECT_EQ(namesIn(path("E F I")), QStringList{"config.plist"}) << inject.toStdString();
     }
-    EXPECT_EQ(leftovers, route() == Plain ? 1 : 0);
+    EXPECT_EQ(leftovers, route() == Plain ? 2 : 0);
 }
 
-TEST_F(Saving, ASaveThatIsHeldBeforeItsRenameKeepsItsTemporaryAndSucceeds)
+TEST_F(Saving, ASaveThatIsHeldBeforeItsRenameKeepsItsTemporaryAndThenRefusesTheFileThatTookThePlace)
 {
     const QString file = put("E F I/config.plist", xmlPlist(before));
     // Held for seconds with its temporary named, as on a slow volume, or by a process that was stopped.
     QProcess held;
-    held.start("env", straced({"-o", "/dev/null", "-e", "inject=renameat:delay_enter=4000000"}, file, "held"));
+    held.start("env", straced({"-o", "/dev/null", "-e", "inject=renameat2:delay_enter=4000000"}, file, "held"));
     ASSERT_TRUE(held.waitForStarted());
     QString temporary;
     ASSERT_TRUE(eventually([&] {
@@ -217,10 +219,12 @@ TEST_F(Saving, ASaveThatIsHeldBeforeItsRenameKeepsItsTemporaryAndSucceeds)
     EXPECT_EQ(second.errors, "");
     EXPECT_EQ(stored(file, "Note"), value("'second'"));
     EXPECT_TRUE(QFileInfo::exists(temporary));
+    // The second save put a new file in the place of the one that the held save opened, and that file stays.
     ASSERT_TRUE(held.waitForFinished(30'000));
-    EXPECT_EQ(held.readAllStandardError(), "");
-    EXPECT_EQ(held.exitCode(), 0);
-    EXPECT_EQ(stored(file, "Note"), value("'held'"));
+    EXPECT_EQ(held.readAllStandardError(), "Could not open file for saving: The file " + file +
+                                               " was replaced by another since it was checked, so nothing was written");
+    EXPECT_EQ(held.exitCode(), 1);
+    EXPECT_EQ(stored(file, "Note"), value("'second'"));
     EXPECT_EQ(namesIn(path("E F I")), QStringList{"config.plist"});
 }
 
@@ -238,7 +242,7 @@ TEST_F(Saving, ARenameThatAMountRefusesFallsBackToAWriteInPlace)
         struct stat earlier {};
         ASSERT_EQ(stat(qPrintable(file), &earlier), 0);
         const ProcessOutcome saved = runProcess(
-            "env", straced({"-o", "/dev/null", "-e", QString("inject=renameat:error=") + cause}, file, "saved"));
+            "env", straced({"-o", "/dev/null", "-e", QString("inject=renameat2:error=") + cause}, file, "saved"));
         struct stat now {};
         ASSERT_EQ(stat(qPrintable(file), &now), 0);
         EXPECT_EQ(now.st_ino, earlier.st_ino);

@@ -354,7 +354,7 @@ TEST_F(AsRoot, SaveAsRefusesAnotherUsersFileInAFolderThatAnyoneMayWrite)
         Result<ConfigFile> target = ConfigFile::saveTarget(file, nullptr);
         if (refused) {
             EXPECT_EQ(target.message(), "The file " + file +
-                                            " belongs to another user and lies in a folder that anyone may write, so "
+                                            " belongs to another user and lies in a folder that others may write, so "
                                             "it is not replaced");
             EXPECT_EQ(contentOf(file), theirs);
         } else {

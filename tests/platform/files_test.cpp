@@ -180,7 +180,9 @@ TEST_F(Platform, AReplacementIsMadeAndPutInPlaceInsideTheFolderThatWasOpened)
         Result<Replacement> replacement = Replacement::inFolder(folder, "config.plist", 0644, geteuid());
         ASSERT_TRUE(replacement) << replacement.message().toStdString();
         ASSERT_EQ(write(replacement->handle(), "later", 5), 5);
-        EXPECT_TRUE(replacement->putInPlace());
+        struct stat earlier {};
+        ASSERT_EQ(fstatat(folder, "config.plist", &earlier, AT_SYMLINK_NOFOLLOW), 0);
+        EXPECT_TRUE(replacement->putInPlace(&earlier));
     }
     EXPECT_EQ(contentOf(path("moved/config.plist")), "later");
     EXPECT_EQ(namesIn(path("moved")), QStringList{"config.plist"});
