@@ -110,8 +110,20 @@ Status ConfigFile::save()
     // Save As asked at first; another user may have made the file since.
     if (Status taken = newFile ? mayMakeAnew(pathFile) : Status(); !taken)
         return taken;
-    if (savesDirectly)
-        return prefs->saveUnder({.followsLinks = false, .onlyWhatTheUserMayMakeAnew = newFile});
+    if (savesDirectly) {
+        SeenFile placed;
+        const Status saved = prefs->saveUnder({.followsLinks = false,
+                                               .onlyWhatTheUserMayMakeAnew = newFile,
+                                               .folder = seenFolder,
+                                               .file = newFile ? SeenFile() : seen,
+                                               .placed = [&placed](const SeenFile& file) { placed = file; }});
+        // Made or replaced, it is now the file that later saves replace.
+        if (saved) {
+            seen = placed;
+            newFile = false;
+        }
+        return saved;
+    }
     const SeenFile earlier = seen;
     const Status saved =
         isFileWrite ? Save_DirProt(*prefs, pathFile, newFile, seen) : Save_FileProt(*prefs, pathFile, newFile, seen);

@@ -9,10 +9,14 @@
 #include <optional>
 #include <tuple>
 
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 #ifdef Q_OS_MACOS
 #include <sys/acl.h>
+#else
+#include <linux/fs.h>
 #endif
 
 namespace {
@@ -120,10 +124,66 @@ Status dropInheritedAccessList(int handle, int earlier)
 }
 #endif
 
+#ifdef Q_OS_MACOS
+// Those that the owner sets; the immutable and append-only ones are never on a file that is written.
+constexpr unsigned carriedFlags = UF_NODUMP | UF_HIDDEN;
+
+std::optional<unsigned> flagsOf(int file)
+{
+    struct stat status {};
+    if (fstat(file, &status) != 0)
+        return std::nullopt;
+    return unsigned(status.st_flags);
+}
+
+bool setFlags(int file, unsigned flags)
+{
+    return fchflags(file, flags) == 0;
+}
+#else
+// What the file system keeps of its own (extents, inline data, encryption, verity) is not the user's to carry, and
+// the immutable and append-only flags are never on a file that is written.
+constexpr unsigned carriedFlags = FS_SECRM_FL | FS_UNRM_FL | FS_COMPR_FL | FS_SYNC_FL | FS_NODUMP_FL | FS_NOATIME_FL |
+                                  FS_NOCOMP_FL | FS_JOURNAL_DATA_FL | FS_NOTAIL_FL | FS_NOCOW_FL | FS_DAX_FL |
+                                  FS_PROJINHERIT_FL;
+
+// The system's call takes an int, whatever its name says.
+std::optional<unsigned> flagsOf(int file)
+{
+    int flags = 0;
+    if (ioctl(file, FS_IOC_GETFLAGS, &flags) != 0)
+        return std::nullopt;
+    return unsigned(flags);
+}
+
+bool setFlags(int file, unsigned flags)
+{
+    int value = int(flags);
+    return ioctl(file, FS_IOC_SETFLAGS, &value) == 0;
+}
+#endif
+
+// A file system that keeps no flags, or a flag that the user may not set, shows in haveSameFlags.
+void copyFlags(int handle, int earlier)
+{
+    const std::optional<unsigned> wanted = flagsOf(earlier);
+    const std::optional<unsigned> now = flagsOf(handle);
+    if (wanted && now && (*wanted & carriedFlags) != (*now & carriedFlags))
+        std::ignore = setFlags(handle, (*now & ~carriedFlags) | (*wanted & carriedFlags));
+}
+
 } // namespace
+
+bool haveSameFlags(int one, int other)
+{
+    const std::optional<unsigned> first = flagsOf(one);
+    const std::optional<unsigned> second = flagsOf(other);
+    return (first ? *first & carriedFlags : 0) == (second ? *second & carriedFlags : 0);
+}
 
 Status keepAttributes(int handle, int earlier, const struct stat& status)
 {
+    copyFlags(handle, earlier);
     std::ignore = fchown(handle, status.st_uid, status.st_gid);
 #ifdef Q_OS_MACOS
     Status kept = copyAccessList(handle, earlier);

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <optional>
 #include <tuple>
 
 #include <fcntl.h>
@@ -132,9 +133,19 @@ struct Place {
     }
 };
 
-// Every later step happens in this folder, whatever is renamed on the way to it. A folder that the user may enter
-// and not list still takes new files and renames.
-Result<Place> placeOf(const QString& path)
+Failure folderChanged(const QString& folder)
+{
+    return {"The folder " + folder + " is no longer the one that the file was opened in, so nothing was written"};
+}
+
+Failure gone(const QString& path)
+{
+    return {"The file " + path + " that was opened is no longer there, so nothing was written"};
+}
+
+// Every later step happens in this folder, whatever is renamed on the way to it, and only where it is `expected`. A
+// folder that the user may enter and not list still takes new files and renames.
+Result<Place> placeOf(const QString& path, const SeenFile& expected = {})
 {
     const QString absolute = QDir::current().absoluteFilePath(path);
     const qsizetype slash = absolute.lastIndexOf('/');
@@ -146,7 +157,25 @@ Result<Place> placeOf(const QString& path)
 #endif
     if (!place.folder)
         return systemFailure();
+    if (struct stat opened{}; !expected.isNone() && (fstat(place.folder.get(), &opened) != 0 || !expected.is(opened)))
+        return folderChanged(place.folderPath);
     return place;
+}
+
+// Room for this user on the volume that the folder open as `folder` lies on; none where it cannot be told.
+std::optional<qint64> freeRoom(int folder, qint64* block)
+{
+    struct statvfs volume {};
+    if (fstatvfs(folder, &volume) != 0 || volume.f_frsize == 0)
+        return std::nullopt;
+    *block = qint64(volume.f_frsize);
+    // Root may use the blocks that the volume keeps back from others.
+    return qint64(geteuid() == 0 ? volume.f_bfree : volume.f_bavail) * qint64(volume.f_frsize);
+}
+
+qint64 inBlocks(qint64 size, qint64 block)
+{
+    return (size + block - 1) / block * block;
 }
 
 // The earlier content, written and synced beside the file before the file itself is written, so that a write that
@@ -167,12 +196,15 @@ public:
             unlinkat(m_folder.get(), m_name.constData(), 0);
     }
 
-    /// Beside the file where its folder takes one, else in the temporary folder.
-    static Result<KeptCopy> of(const Place& place, const QByteArray& content)
+    /// Beside the file where its folder takes one and the volume keeps room for a write of `later` bytes in its
+    /// place after it, else in the temporary folder.
+    static Result<KeptCopy> of(const Place& place, const QByteArray& content, qsizetype later)
     {
         KeptCopy copy;
         copy.m_folder = Descriptor(fcntl(place.folder.get(), F_DUPFD_CLOEXEC, 0));
-        const Status beside = copy.write(place.name, content);
+        const Status beside = leavesRoomBeside(place.folder.get(), content.size(), later)
+                                  ? copy.write(place.name, content)
+                                  : Status(Failure{"it would leave too little room for the write"});
         if (beside) {
             copy.m_path = place.pathOf(copy.m_name);
             return copy;
@@ -199,6 +231,17 @@ public:
     }
 
 private:
+    // A volume that copies on write needs room for the whole file again while it is written; one that does not,
+    // for what it grows by. The first is asked of every volume, since the two cannot be told apart.
+    static bool leavesRoomBeside(int folder, qsizetype earlier, qsizetype later)
+    {
+        qint64 block = 0;
+        const std::optional<qint64> room = freeRoom(folder, &block);
+        if (!room)
+            return true;
+        return *room - inBlocks(earlier, block) >= inBlocks(std::max(earlier, later), block) + 2 * block;
+    }
+
     Status write(const QByteArray& target, const QByteArray& content)
     {
         const QByteArray name = temporaryName(m_folder.get(), target, "earlier-");
@@ -232,7 +275,7 @@ Status overwriteOpenFile(const Place& place, int handle, const QByteArray& conte
     const Result<QByteArray> earlier = readWhole(handle);
     if (!earlier)
         return earlier.failure();
-    Result<KeptCopy> copy = KeptCopy::of(place, *earlier);
+    Result<KeptCopy> copy = KeptCopy::of(place, *earlier, content.size());
     if (!copy)
         return copy.failure();
     const Status written = replaceContent(handle, *earlier, content, pad);
@@ -319,7 +362,7 @@ Status writeFileSafely(const QString& path, const QByteArray& content, const Pad
     const Result<QString> resolved = rules.followsLinks ? whereLinksLead(path) : path;
     if (!resolved)
         return resolved.failure();
-    const Result<Place> place = placeOf(*resolved);
+    const Result<Place> place = placeOf(*resolved, rules.folder);
     if (!place)
         return place.failure();
     const int folder = place->folder.get();
@@ -329,12 +372,16 @@ Status writeFileSafely(const QString& path, const QByteArray& content, const Pad
     const bool exists = fstatat(folder, place->name.constData(), &earlier, AT_SYMLINK_NOFOLLOW) == 0;
     if (!exists && errno != ENOENT)
         return systemFailure();
+    if (!exists && !rules.file.isNone())
+        return gone(*resolved);
     Descriptor file;
     if (exists) {
         if (S_ISDIR(earlier.st_mode))
             return Failure{"Filename refers to a directory"};
         if (!S_ISREG(earlier.st_mode))
             return S_ISLNK(earlier.st_mode) ? changed(*resolved) : Failure{"Not a regular file"};
+        if (!rules.file.isNone() && !rules.file.is(earlier))
+            return changed(*resolved);
         file = Descriptor(
             openat(folder, place->name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
         struct stat opened {};
@@ -349,6 +396,12 @@ Status writeFileSafely(const QString& path, const QByteArray& content, const Pad
         if (rules.onlyWhatTheUserMayMakeAnew && (fstat(folder, &around) != 0 || !mayOpenToCreate(around, earlier)))
             return Failure{belongsToAnotherUser(*resolved)};
     }
+    const auto inPlace = [&] {
+        Status written = overwriteOpenFile(*place, file.get(), content, pad);
+        if (written && rules.placed)
+            rules.placed(SeenFile::of(earlier));
+        return written;
+    };
     // Unreadable to others until it has the earlier file's mode.
     Result<Replacement> replacement =
         Replacement::inFolder(folder, place->name, exists ? 0600 : 0666, exists ? earlier.st_uid : geteuid());
@@ -359,35 +412,43 @@ Status writeFileSafely(const QString& path, const QByteArray& content, const Pad
     if (exists) {
         if (Status kept = keepAttributes(replacement->handle(), file.get(), earlier); !kept)
             return kept;
-        // Where the new file would take the earlier one from its owner or group, the earlier file itself is written.
-        // A file system without owners shows the same ones on both.
+        // Where the new file would take from the earlier one its owner, its group or a flag that the user may not
+        // give, the earlier file itself is written. A file system without owners shows the same ones on both.
         struct stat made {};
         if (fstat(replacement->handle(), &made) != 0)
             return systemFailure();
-        if (made.st_uid != earlier.st_uid || made.st_gid != earlier.st_gid)
-            return overwriteOpenFile(*place, file.get(), content, pad);
+        if (made.st_uid != earlier.st_uid || made.st_gid != earlier.st_gid ||
+            !haveSameFlags(replacement->handle(), file.get()))
+            return inPlace();
     }
     if (Status synced = syncFile(replacement->handle()); !synced)
         return synced;
+    struct stat made {};
+    if (fstat(replacement->handle(), &made) != 0)
+        return systemFailure();
     Status placed = replacement->putInPlace(exists ? &earlier : nullptr);
     if (!placed && replacement->foundAnotherFile())
         return changed(*resolved);
     // A file mounted over the target, as in a container, takes no rename, but may be written.
     if (!placed && replacement->renameCrossesAMount() && exists)
-        return overwriteOpenFile(*place, file.get(), content, pad);
+        return inPlace();
+    if (placed && rules.placed)
+        rules.placed(SeenFile::of(made));
     return placed;
 }
 
-Status overwriteInPlace(const QString& path, const QByteArray& content, const Padding& pad)
+Status overwriteInPlace(const QString& path, const QByteArray& content, const Padding& pad, const WriteRules& rules)
 {
-    const Result<Place> place = placeOf(path);
+    const Result<Place> place = placeOf(path, rules.folder);
     if (!place)
         return place.failure();
     struct stat checked {};
     if (fstatat(place->folder.get(), place->name.constData(), &checked, AT_SYMLINK_NOFOLLOW) != 0)
-        return systemFailure();
+        return errno == ENOENT && !rules.file.isNone() ? gone(path) : systemFailure();
     if (!S_ISREG(checked.st_mode))
         return S_ISLNK(checked.st_mode) ? changed(path) : Failure{"Not a regular file"};
+    if (!rules.file.isNone() && !rules.file.is(checked))
+        return changed(path);
     const Descriptor file(
         openat(place->folder.get(), place->name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!file)
@@ -397,7 +458,10 @@ Status overwriteInPlace(const QString& path, const QByteArray& content, const Pa
         return systemFailure();
     if (!isSameFile(opened, checked))
         return changed(path);
-    return overwriteOpenFile(*place, file.get(), content, pad);
+    Status written = overwriteOpenFile(*place, file.get(), content, pad);
+    if (written && rules.placed)
+        rules.placed(SeenFile::of(opened));
+    return written;
 }
 
 Status volumeTakesWrites(const QString& path)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/seen_file.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -7,14 +9,6 @@
 
 // Each runs the shell script of its name in the bundle's resources to its end and gives the script's answer.
 // A script that is missing, cannot run or ends badly gives the failure answer, never one that counts as success.
-
-/// A file or folder by its device and inode, as the program saw it.
-struct SeenFile {
-    quint64 device = 0;
-    quint64 inode = 0;
-
-    bool operator==(const SeenFile&) const = default;
-};
 
 /// Put `content` in the place of `target`, where the user may not write, through the administrator's rights; only
 /// while it is still the file `seen`. "Completed" and the device and inode of the new file, or a text that begins
