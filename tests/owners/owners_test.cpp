@@ -254,22 +254,6 @@ TEST_F(AsRoot, AFileMountedOverTheConfigurationIsWrittenInItsPlace)
 
 namespace {
 
-// A save by `user`, whose home, working folder and temporary folder is `home`.
-ProcessOutcome saveAsUser(uid_t user, const QString& home, const QString& file, const QString& note)
-{
-    return runProcess("setpriv", {"--reuid", QString::number(user), "--regid", QString::number(user), "--clear-groups",
-                                  "--", "env", "HOME=" + home, "TMPDIR=" + home, "XDG_RUNTIME_DIR=" + home,
-                                  TEST_PROGRAM, "--save-once", file, note, home});
-}
-
-void giveTo(const QString& item, uid_t user, mode_t mode)
-{
-    EXPECT_EQ(lchown(qPrintable(item), user, user), 0) << item.toStdString();
-    if (!QFileInfo(item).isSymLink()) {
-        EXPECT_EQ(chmod(qPrintable(item), mode), 0) << item.toStdString();
-    }
-}
-
 void makeOlder(const QString& item, std::time_t seconds)
 {
     const std::time_t then = std::time(nullptr) - seconds;
