@@ -111,7 +111,7 @@ void Application::bindFileCommands()
         [this](const QString& cause) {
             if (!std::exchange(m_toldNotKept, true))
                 MsgBox(frontWindow(), "The preferences in " + m_app.prefs.savePath() + " could not be saved.",
-                       cause + "\nThe files that you open now may be missing from Open Recent at the next start.");
+                       cause + ".\nThe files that you open now may be missing from Open Recent at the next start.");
         },
         Qt::QueuedConnection);
 }
