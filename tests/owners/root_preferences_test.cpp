@@ -28,7 +28,7 @@ protected:
         ASSERT_EQ(chmod(qPrintable(m_root.path()), 0755), 0);
         ASSERT_TRUE(QDir().mkpath(path("run")));
         ASSERT_EQ(chmod(qPrintable(path("run")), 0700), 0);
-        m_config = put("config.plist", earlier, 0600);
+        m_config = put("config.plist", earlier, 0644);
     }
 
     QString path(const QString& name) const { return m_root.filePath(name); }
@@ -45,12 +45,14 @@ protected:
     /// The configuration that each start opens.
     const QString& config() const { return m_config; }
 
-    /// The messages of a start with that home, one a line.
-    QStringList messagesOfAStart(const QString& home) const
+    /// The messages of a start with that home, by that user, one a line.
+    QStringList messagesOfAStart(const QString& home, uid_t by = 0) const
     {
-        const ProcessOutcome outcome = runProcess("env", {"-u", "XDG_CONFIG_HOME", "HOME=" + home,
-                                                          "TMPDIR=" + path("run"), "XDG_RUNTIME_DIR=" + path("run"),
-                                                          TEST_PROGRAM, "--start-once", m_config, BUNDLE_EXECUTABLES});
+        const QString temporary = by == 0 ? path("run") : home;
+        const ProcessOutcome outcome = runProcess(
+            "setpriv", {"--reuid", QString::number(by), "--regid", QString::number(by), "--clear-groups", "--", "env",
+                        "-u", "XDG_CONFIG_HOME", "HOME=" + home, "TMPDIR=" + temporary, "XDG_RUNTIME_DIR=" + temporary,
+                        TEST_PROGRAM, "--start-once", m_config, BUNDLE_EXECUTABLES});
         EXPECT_EQ(outcome.exitCode, 0) << outcome.errors.toStdString();
         return QString::fromUtf8(outcome.output).split('\n', Qt::SkipEmptyParts);
     }
@@ -117,4 +119,33 @@ TEST_F(RootsPreferences, InAFolderOfAnotherUserAreNeitherFollowedNorReplacedAndT
     EXPECT_EQ(messagesOfAStart(path("roots")), QStringList{});
     EXPECT_THAT(contentOf(path("roots/.config/") + preferences).toStdString(),
                 testing::HasSubstr("<string>" + config().toStdString() + "</string>"));
+}
+
+TEST_F(RootsPreferences, ThatAnotherUserCannotWriteAreSaidOnceToBeNotSaved)
+{
+    const QString home = path("home");
+    ASSERT_TRUE(QDir().mkpath(home + "/.config"));
+    for (const QString& owned : {home, home + "/.config"}) {
+        ASSERT_EQ(chown(qPrintable(owned), user, user), 0);
+        ASSERT_EQ(chmod(qPrintable(owned), 0700), 0);
+    }
+    const QByteArray content = "<plist><dict><key>recent</key><array><string>/a</string></array></dict></plist>";
+    const QString file = home + "/.config/" + preferences;
+    const QString roots = put("roots.plist", content, 0644);
+    // Root owns the file, or the file that the user's link leads to.
+    for (const bool throughLink : {false, true}) {
+        SCOPED_TRACE(throughLink ? "through a link" : "the file itself");
+        QFile::remove(file);
+        if (throughLink) {
+            ASSERT_EQ(symlink(qPrintable(roots), qPrintable(file)), 0);
+            ASSERT_EQ(lchown(qPrintable(file), user, user), 0);
+        } else {
+            put("home/.config/" + QString(preferences), content, 0644);
+        }
+        const QStringList messages = messagesOfAStart(home, user);
+        EXPECT_EQ(messages.size(), 1) << messages.join('\n').toStdString();
+        EXPECT_THAT(messages.value(0).toStdString(),
+                    testing::StartsWith("The preferences in " + file.toStdString() + " could not be saved."));
+        EXPECT_EQ(contentOf(throughLink ? roots : file), content);
+    }
 }
