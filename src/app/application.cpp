@@ -70,9 +70,14 @@ Application::~Application()
 void Application::Event_Open()
 {
     showEditor();
-    if (const plist& prefs = m_app.prefs; prefs.couldNotBeRead())
+    const plist& prefs = m_app.prefs;
+    if (prefs.couldNotBeRead())
         MsgBox(m_editor, "The preferences in " + prefs.savePath() + " could not be read, and are left as they are.",
                prefs.errorMessage() + "\nWhat you change in them now is not kept.");
+    else if (const Status& kept = m_app.preferencesKept(); !kept)
+        MsgBox(m_editor, "The preferences in " + prefs.savePath() + " are not kept.",
+               kept.message() + ".\nWhat you change in them now is lost when the program ends.");
+    m_toldNotKept = prefs.couldNotBeRead() || !m_app.preferencesKept();
     if (!m_app.checksForUpdatesAtStartup() || settings::updateUrl().isEmpty())
         return;
     onEvent(m_editor->content, QEvent::Paint, this, [this, painted = false]() mutable {
@@ -100,6 +105,15 @@ void Application::bindFileCommands()
     bind(menus.SaveasItem, [this] { m_editor->SaveAsAction(); });
     bind(menus.CloseItem, [this] { m_editor->close(); });
     connect(&m_app.recentFiles, &RecentFiles::chosen, this, &Application::openFile);
+    // Once the command that changed the list has finished: an editor window that is opening is up by then.
+    connect(
+        &m_app.recentFiles, &RecentFiles::notKept, this,
+        [this](const QString& cause) {
+            if (!std::exchange(m_toldNotKept, true))
+                MsgBox(frontWindow(), "The preferences in " + m_app.prefs.savePath() + " could not be saved.",
+                       cause + ".\nThe files that you open now may be missing from Open Recent at the next start.");
+        },
+        Qt::QueuedConnection);
 }
 
 void Application::bindExtraCommands()

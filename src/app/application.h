@@ -79,4 +79,6 @@ private:
     QPointer<wUpdateWindow> m_update;
     /// The editor window is closing at our word, not the user's, so what follows is ours to decide.
     bool m_isClosingEditor = false;
+    /// The user knows that the preferences are not kept, and is not told again.
+    bool m_toldNotKept = false;
 };

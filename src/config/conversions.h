@@ -23,6 +23,7 @@ QString decimalText(const WholeNumber& number);
 WholeNumber steppedBy(const WholeNumber& number, qint64 by);
 QString hexadecimalText(const plistValue& data);
 
-/// `text` in quotes for a message, cut off after `longest` characters, with each character that cannot be seen,
-/// or that would turn what follows around, written by its code: "12<U+200B>".
+/// `text` in quotes for a message, cut off after `longest` characters, with each character that shows no mark of its
+/// own, breaks the line or would turn what follows around written by its code: "12<U+200B>". Of the spaces, only
+/// the plain one is written as it is.
 QString quotedForMessage(const QString& text, qsizetype longest = 40);

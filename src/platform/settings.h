@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/result.h"
+
 #include <QString>
 #include <QVersionNumber>
 
@@ -15,3 +17,8 @@ QString volumesDir(); ///< OMBRELIN_VOLUMES_DIR
 } // namespace settings
 
 QVersionNumber programVersion();
+
+/// Whether the program may write its preferences to `file`. Root writes none into a folder that another user owns,
+/// or through a link that another user owns, since he could have put a link or a file of his in their place. A
+/// folder yet to be made is judged by the nearest one above it.
+Status preferencesMayBeWritten(const QString& file);

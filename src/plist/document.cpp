@@ -98,8 +98,7 @@ std::optional<QString> firstUnfit(const plistDict& node, const Predicate& isUnfi
 // The converter would change it into the nearest number that fits.
 bool beyondBinary(const plistDict::Entry& entry)
 {
-    const auto number = wholeNumber(entry.value.text());
-    return entry.value.type() == ValueType::Integer && !(number && number->fitsInBinary());
+    return entry.value.type() == ValueType::Integer && !wholeNumber(entry.value.text());
 }
 
 // A control character, which a binary file can hold, has no way into XML.

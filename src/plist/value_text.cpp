@@ -60,7 +60,7 @@ std::optional<WholeNumber> wholeNumber(const QString& text)
             return std::nullopt;
         magnitude = quint64(value);
     }
-    return WholeNumber{negative && magnitude != 0, magnitude};
+    return WholeNumber::of(negative, magnitude);
 }
 
 QString blankForm(const QDateTime& date)

@@ -1,6 +1,7 @@
 #include "shell/app.h"
 
 #include "platform/folders.h"
+#include "platform/settings.h"
 
 #include <QDir>
 
@@ -13,10 +14,13 @@ constexpr auto checkKey = "CheckUpdateStartup";
 
 } // namespace
 
-App::App() : prefs(folders::preferences(preferencesName), folders::besideExecutable(preferencesName))
+App::App()
+    : prefs(folders::preferences(preferencesName), folders::besideExecutable(preferencesName)),
+      m_kept(preferencesMayBeWritten(prefs.savePath()))
 {
     if (!QFile::exists(prefs.savePath())) {
-        QDir().mkpath(folders::preferences({}));
+        if (m_kept)
+            QDir().mkpath(folders::preferences({}));
         // The program works without its preferences, and the user has not asked for anything yet.
         std::ignore = setChecksForUpdatesAtStartup(true);
     }
@@ -33,5 +37,10 @@ bool App::checksForUpdatesAtStartup() const
 Status App::setChecksForUpdatesAtStartup(bool checks)
 {
     prefs.root().put(checkKey, plistValue::boolean(checks));
-    return prefs.Save_Config();
+    return savePreferences();
+}
+
+Status App::savePreferences()
+{
+    return m_kept ? prefs.Save_Config() : m_kept;
 }

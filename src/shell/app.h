@@ -15,10 +15,14 @@ public:
 
     bool checksForUpdatesAtStartup() const;
     Status setChecksForUpdatesAtStartup(bool checks);
+    /// Writes the preferences, where they may be written.
+    Status savePreferences();
+    /// Whether the preferences may be written where they are, as known at start.
+    const Status& preferencesKept() const { return m_kept; }
 
     MenuBar1 menuBar;
     plist prefs;
-    RecentFiles recentFiles{menuBar, prefs};
+    RecentFiles recentFiles{menuBar, prefs, [this] { return savePreferences(); }};
 
     /// Which window is up.
     Window finestra = WindowNone;
@@ -29,4 +33,7 @@ public:
     /// since mounting one moves the others' rows.
     int listChoice = -1;
     QString popupChoice;
+
+private:
+    Status m_kept;
 };

@@ -9,7 +9,7 @@
 #include <QApplication>
 #include <QFile>
 
-#include <tuple>
+#include <ranges>
 
 namespace {
 
@@ -21,7 +21,8 @@ constexpr auto clearingEntry = "svuota";
 
 } // namespace
 
-RecentFiles::RecentFiles(MenuBar1& menuBar, plist& prefs) : m_menuBar(menuBar), m_prefs(prefs)
+RecentFiles::RecentFiles(MenuBar1& menuBar, plist& prefs, std::function<Status()> save)
+    : m_menuBar(menuBar), m_prefs(prefs), m_save(std::move(save))
 {
     connect(menuBar.ClearRecentItem, &QAction::triggered, this, &RecentFiles::clear);
 }
@@ -29,8 +30,9 @@ RecentFiles::RecentFiles(MenuBar1& menuBar, plist& prefs) : m_menuBar(menuBar), 
 void RecentFiles::RecentItemsGet()
 {
     m_paths.clear();
+    // A file may hold any number of them, and the menu shows no more than an addition leaves.
     if (const plistDict* stored = m_prefs.root().findNode(recentKey, ValueType::Array))
-        for (const plistDict::Entry& entry : stored->entries())
+        for (const plistDict::Entry& entry : stored->entries() | std::views::take(mostEntries))
             m_paths << entry.value.text();
     showEntries();
 }
@@ -85,8 +87,10 @@ void RecentFiles::setRecent()
             stored.node()->AppendString(path);
     m_prefs.root().put(recentKey, std::move(stored));
     // A list that cannot be kept must not stand in the way of opening or saving the user's file.
-    std::ignore = m_prefs.Save_Config();
+    const Status saved = m_save();
     showEntries();
+    if (!saved)
+        emit notKept(saved.message());
 }
 
 void RecentFiles::showEntries()

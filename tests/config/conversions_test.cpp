@@ -55,7 +55,7 @@ TEST(Conversions, AnIntegerIsAWholeNumberOf64BitsAsTypedOrNothing)
         {QString::fromUtf8("\u200F12\u202E34"), "\"<U+200F>12<U+202E>34\" is not a whole number"},
         {QString::fromUtf8("12\x07\x7F"), "\"12<U+0007><U+007F>\" is not a whole number"},
         {QString::fromUtf8("12\U000E0001"), "\"12<U+E0001>\" is not a whole number"},
-        {QString::fromUtf8("12\u00A0x"), "\"12\u00A0x\" is not a whole number"},
+        {QString::fromUtf8("12\u00A0x"), "\"12<U+00A0>x\" is not a whole number"},
         {QString(39, '7') + QString::fromUtf8("\u200B\U0001D7CE"),
          "\"" + std::string(39, '7') + "<U+200B>…\" is not a whole number"},
     };
@@ -66,6 +66,56 @@ TEST(Conversions, AnIntegerIsAWholeNumberOf64BitsAsTypedOrNothing)
         if (value) {
             EXPECT_EQ(value->type(), ValueType::Integer) << typed.toStdString();
         }
+    }
+}
+
+TEST(Conversions, AMessageWritesByItsCodeEachCharacterThatShowsNoMarkOfItsOwnOrBreaksTheLine)
+{
+    // Each character between two letters, and how a message quotes it.
+    const std::pair<char32_t, const char*> cases[] = {
+        {U' ', "a b"},
+        {U'\u00E9', "a\u00E9b"},
+        {U'\u0301', "a\u0301b"}, // A combining mark shows on the letter before it.
+        {U'\u2014', "a\u2014b"},
+        {U'\u4E00', "a\u4E00b"},
+        {U'\U0001F600', "a\U0001F600b"},
+        {U'\t', "a<U+0009>b"},
+        {U'\n', "a<U+000A>b"},
+        {U'\u0085', "a<U+0085>b"},
+        {U'\u00A0', "a<U+00A0>b"},
+        {U'\u1680', "a<U+1680>b"},
+        {U'\u2003', "a<U+2003>b"},
+        {U'\u202F', "a<U+202F>b"},
+        {U'\u205F', "a<U+205F>b"},
+        {U'\u3000', "a<U+3000>b"},
+        {U'\u2028', "a<U+2028>b"},
+        {U'\u2029', "a<U+2029>b"},
+        {U'\u00AD', "a<U+00AD>b"},
+        {U'\u034F', "a<U+034F>b"},
+        {U'\u061C', "a<U+061C>b"},
+        {U'\u115F', "a<U+115F>b"},
+        {U'\u1160', "a<U+1160>b"},
+        {U'\u17B4', "a<U+17B4>b"},
+        {U'\u180E', "a<U+180E>b"},
+        {U'\u200B', "a<U+200B>b"},
+        {U'\u202E', "a<U+202E>b"},
+        {U'\u2066', "a<U+2066>b"},
+        {U'\u3164', "a<U+3164>b"},
+        {U'\uFE0F', "a<U+FE0F>b"},
+        {U'\uFEFF', "a<U+FEFF>b"},
+        {U'\uFFA0', "a<U+FFA0>b"},
+        {U'\U0001D173', "a<U+1D173>b"},
+        {U'\U000E0101', "a<U+E0101>b"},
+        {U'\u2800', "a<U+2800>b"},
+        {U'\uE000', "a<U+E000>b"},
+        {U'\uF8FF', "a<U+F8FF>b"},
+        {U'\U000F0000', "a<U+F0000>b"},
+        {U'\U0010FFFD', "a<U+10FFFD>b"},
+        {U'\uFFFF', "a<U+FFFF>b"},
+    };
+    for (const auto& [character, expected] : cases) {
+        const QString text = 'a' + QStringView(QChar::fromUcs4(character)).toString() + 'b';
+        EXPECT_EQ(quotedForMessage(text).toStdString(), '"' + std::string(expected) + '"') << uint(character);
     }
 }
 

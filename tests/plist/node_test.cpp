@@ -132,6 +132,28 @@ TEST_F(Node, AMergeThatIsRefusedDeepDownChangesNeitherSide)
     EXPECT_EQ(saved(), value(literal));
 }
 
+TEST(Numbers, AWholeNumberOfAFileIsExactWithinTheRangeOfAnIntegerOrNone)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"18446744073709551615", "18446744073709551615"},
+        {"0xFFFFFFFFFFFFFFFF", "18446744073709551615"},
+        {"-9223372036854775808", "-9223372036854775808"},
+        {"-0", "0"},
+        {" 12.7 MHz", "12"},
+        {"1e19", "10000000000000000000"},
+        {"18446744073709551616", nullptr},
+        {"-9223372036854775809", nullptr},
+        {"-18446744073709551615", nullptr},
+        {"-0xFFFFFFFFFFFFFFFF", nullptr},
+        {"-1e19", nullptr},
+    };
+    for (const auto& [text, expected] : cases) {
+        const std::optional<WholeNumber> number = wholeNumber(text);
+        const std::string read = number ? (number->negative ? "-" : "") + std::to_string(number->magnitude) : "none";
+        EXPECT_EQ(read, expected ? expected : "none") << text;
+    }
+}
+
 TEST(Numbers, AreReadFromTheStartOfAText)
 {
     const std::tuple<const char*, qint64, qint64> cases[] = {

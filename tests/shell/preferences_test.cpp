@@ -105,6 +105,52 @@ TEST_F(Preferences, RecentFilesAreTheTenNewestByTheirRealPaths)
     EXPECT_FALSE(item("ClearRecentItem").isEnabled());
 }
 
+TEST_F(Preferences, AHugeRecentListGivesTheMenuItsTenNewestAndTheNextChangeKeepsThoseAlone)
+{
+    constexpr int count = 200'000;
+    QByteArray content = "<plist><dict><key>CheckUpdateStartup</key><true/><key>recent</key><array>";
+    for (int number = 0; number < count; ++number)
+        content += "<string>/" + QByteArray::number(number) + "</string>";
+    put(file(), content + "</array></dict></plist>");
+    content = contentOf(file());
+    start();
+    ASSERT_EQ(entries().size(), 10);
+    EXPECT_EQ(entries()[9]->text(), "/9");
+    EXPECT_EQ(contentOf(file()), content);
+
+    const QString opened = openConfig("{}");
+    EXPECT_EQ(entries().size(), 10);
+    EXPECT_EQ(stored(file(), "recent"), "['" + opened + "', '/0', '/1', '/2', '/3', '/4', '/5', '/6', '/7', '/8']");
+}
+
+TEST_F(Preferences, ThatCannotBeWrittenAreToldOnceWhileTheMenuGoesOn)
+{
+    const QByteArray content = xmlPlist("{'CheckUpdateStartup': True, 'recent': ['/a']}");
+    // The file itself, or the file that its link leads to, may not be written.
+    for (const QString& target : {file(), path("elsewhere/preferences.plist")}) {
+        SCOPED_TRACE(target.toStdString());
+        QFile::remove(file());
+        put(target, content);
+        if (target != file()) {
+            ASSERT_TRUE(QFile::link(target, file()));
+        }
+        protect(target);
+        start();
+
+        application->openFile(put("one.plist", xmlPlist("{}")));
+        QCoreApplication::sendPostedEvents();
+        EXPECT_THAT(said(), testing::AllOf(Says("The preferences in " + file() + " could not be saved"),
+                                           Says("is not writable")));
+        application->openFile(put("two.plist", xmlPlist("{}")));
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(said(), "");
+        ASSERT_EQ(entries().size(), 3);
+        EXPECT_EQ(entries()[0]->text(), path("two.plist"));
+        EXPECT_EQ(contentOf(target), content);
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+    }
+}
+
 TEST_F(Preferences, TheTwoSpecialEntriesAreShownButNotKept)
 {
     put(file(), xmlPlist("{'recent': ['/a', '-', 'svuota']}"));

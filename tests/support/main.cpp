@@ -1,6 +1,7 @@
 #include "app/application.h"
 #include "support/run.h"
 #include "support/save_once.h"
+#include "support/start_once.h"
 #include "themes/unpack_once.h"
 
 #include <QApplication>
@@ -13,6 +14,8 @@ int main(int argc, char** argv)
         return saveOnce(argc, argv);
     if (argc > 1 && qstrcmp(argv[1], unpackOnceOption) == 0)
         return unpackOnce(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], startOnceOption) == 0)
+        return startOnce(argc, argv);
     testing::InitGoogleMock(&argc, argv);
     prepareRun();
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
