@@ -319,7 +319,7 @@ while True:
     std::cout << saved << " of 40 saves got through while the file was swapped\n";
 }
 
-TEST_F(AsRoot, SaveAsRefusesAnotherUsersFileInAFolderThatAnyoneMayWrite)
+TEST_F(AsRoot, SaveAsRefusesAnotherUsersFileInAStickyFolderThatOthersMayWrite)
 {
     const mode_t earlierMask = umask(077);
     const auto restoring = qScopeGuard([earlierMask] { umask(earlierMask); });
@@ -331,24 +331,30 @@ TEST_F(AsRoot, SaveAsRefusesAnotherUsersFileInAFolderThatAnyoneMayWrite)
         uid_t fileOwner;
         bool refused;
     } cases[] = {{"new.plist", owner, true}, {"folders.plist", saver, false}, {"own.plist", 0, false}};
-    for (const auto& [name, fileOwner, refused] : cases) {
-        SCOPED_TRACE(name);
-        const QString file = put(QString("tmp/") + name, theirs);
-        giveTo(file, fileOwner, 0666);
-        Result<ConfigFile> target = ConfigFile::saveTarget(file, nullptr);
-        if (refused) {
-            EXPECT_EQ(target.message(), "The file " + file +
-                                            " belongs to another user and lies in a folder that others may write, so "
-                                            "it is not replaced");
-            EXPECT_EQ(contentOf(file), theirs);
-        } else {
-            ASSERT_TRUE(target) << target.message().toStdString();
-            EXPECT_TRUE(target->save());
+    // The system guards alike, at its strictest, a sticky folder that only a group may write.
+    ASSERT_TRUE(QDir().mkpath(path("group")));
+    giveTo(path("group"), saver, 01775);
+    ASSERT_EQ(chown(qPrintable(path("group")), saver, shared), 0);
+    for (const auto& [name, fileOwner, refused] : cases)
+        for (const char* folder : {"tmp/", "group/"}) {
+            SCOPED_TRACE(folder + std::string(name));
+            const QString file = put(folder + QString(name), theirs);
+            giveTo(file, fileOwner, 0666);
+            Result<ConfigFile> target = ConfigFile::saveTarget(file, nullptr);
+            if (refused) {
+                EXPECT_EQ(target.message(),
+                          "The file " + file +
+                              " belongs to another user and lies in a folder that others may write, so "
+                              "it is not replaced");
+                EXPECT_EQ(contentOf(file), theirs);
+            } else {
+                ASSERT_TRUE(target) << target.message().toStdString();
+                EXPECT_TRUE(target->save());
+            }
+            struct stat after {};
+            ASSERT_EQ(stat(qPrintable(file), &after), 0);
+            EXPECT_EQ(after.st_uid, fileOwner);
         }
-        struct stat after {};
-        ASSERT_EQ(stat(qPrintable(file), &after), 0);
-        EXPECT_EQ(after.st_uid, fileOwner);
-    }
     // Made by the other user after Save As asked for the name.
     Result<ConfigFile> late = ConfigFile::saveTarget(path("tmp/late.plist"), nullptr);
     ASSERT_TRUE(late);
@@ -502,6 +508,43 @@ TEST_F(AsRoot, AWriteInPlaceOnAFullVolumeThatCopiesOnWriteLeavesOneDocumentWhole
     }
     EXPECT_EQ(outcomes.first(), "refused");
     EXPECT_EQ(outcomes.last(), "saved");
+}
+
+TEST_F(AsRoot, AWriteInPlaceThatHasRoomForItselfIsNotStoppedByTheCopyOfTheEarlierContent)
+{
+    ASSERT_EQ(unshare(CLONE_NEWNS), 0);
+    ASSERT_EQ(mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr), 0);
+    ASSERT_EQ(chmod(qPrintable(path("")), 0755), 0);
+    ASSERT_TRUE(QDir().mkpath(path("saver")));
+    giveTo(path("saver"), saver, 0700);
+    // A page of its own, which the save makes two.
+    QByteArray before(earlier);
+    before.replace("<dict>\n\t<key>CPU</key>", "<dict>\n\t<key>Pad</key>\n\t<string>" +
+                                                   QByteArray(int(4080 - before.size() - 30), 'p') +
+                                                   "</string>\n\t<key>CPU</key>");
+    const QString volume = path("small");
+    ASSERT_TRUE(QDir().mkpath(volume));
+    // From no room to room for the copy and the write together, one page at a time.
+    for (qint64 room = 0; room <= (32 << 10); room += 4 << 10) {
+        SCOPED_TRACE(room);
+        ASSERT_EQ(mount("ombrelin-small", qPrintable(volume), "tmpfs", 0, "size=512k"), 0);
+        const auto unmounting = qScopeGuard([&volume] { umount2(qPrintable(volume), MNT_DETACH); });
+        // Another user's writable file in a folder like /tmp is written in its place.
+        giveTo(volume, 0, 01777);
+        const QString file = put("small/config.plist", before);
+        giveTo(file, owner, 0666);
+        fill(volume, room);
+
+        const ProcessOutcome saved = saveAsUser(saver, path("saver"), file, "saved");
+        if (room == 0) {
+            EXPECT_THAT(saved.errors.toStdString(), testing::HasSubstr("No space left on device"));
+            EXPECT_EQ(contentOf(file), before);
+        } else {
+            EXPECT_EQ(saved.errors.toStdString(), "");
+            EXPECT_THAT(contentOf(file).toStdString(), testing::HasSubstr("<string>saved</string>"));
+        }
+        EXPECT_EQ(namesIn(volume), (QStringList{"config.plist", "filler"}));
+    }
 }
 
 int main(int argc, char** argv)

@@ -196,7 +196,7 @@ TEST_F(Platform, AReplacementIsMadeAndPutInPlaceInsideTheFolderThatWasOpened)
     EXPECT_EQ(contentOf(QString(file).replace("/folder/", "/moved/")), "later");
 }
 
-TEST_F(Platform, ASafeWriteKeepsEveryModeBitAccessListAndAttribute)
+TEST_F(Platform, ASafeWriteKeepsEveryModeBitAccessListAttributeAndFlag)
 {
     const QString file = put("folder/file", "earlier");
     const auto acl = [&file] { return runProcess("getfacl", {"--omit-header", "--numeric", file}).output; };
@@ -208,6 +208,12 @@ TEST_F(Platform, ASafeWriteKeepsEveryModeBitAccessListAndAttribute)
     ASSERT_TRUE(runProcess("setfacl", {"-m", "u:1234:r--", file}).succeeded());
     ASSERT_EQ(setxattr(qPrintable(file), "user.note", "kept", 4, 0), 0) << qt_error_string(errno).toStdString();
     ASSERT_THAT(acl().toStdString(), testing::HasSubstr("user:1234:r--"));
+    // No dump and no access time: flags of the file system that the owner sets and a new file can carry.
+    const auto flags = [&file] { return runProcess("lsattr", {file}).output.split(' ').value(0); };
+    const ProcessOutcome flagged = runProcess("chattr", {"+dA", file});
+    ASSERT_TRUE(flagged.succeeded()) << flagged.errors.toStdString();
+    const QByteArray earlierFlags = flags();
+    ASSERT_THAT(earlierFlags.toStdString(), testing::MatchesRegex(".*d.*A.*"));
     // The set-group-ID, set-user-ID and sticky bits, each with the access list's mask that its group bits give.
     for (const mode_t mode : {02664U, 04750U, 01604U}) {
         ASSERT_EQ(chmod(qPrintable(file), mode), 0);
@@ -218,6 +224,7 @@ TEST_F(Platform, ASafeWriteKeepsEveryModeBitAccessListAndAttribute)
         EXPECT_EQ(written.st_mode & 07777, mode);
         EXPECT_EQ(acl(), earlierAcl);
         EXPECT_EQ(note(), "kept");
+        EXPECT_EQ(flags(), earlierFlags);
     }
     EXPECT_EQ(contentOf(file), "later");
     EXPECT_EQ(namesIn(path("folder")), QStringList{"file"});
