@@ -16,7 +16,6 @@
 #include <array>
 #include <functional>
 #include <ostream>
-#include <thread>
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
@@ -639,8 +638,8 @@ TEST_F(PasswordRoute, AWriterThatComesLateOnThePipeIsWaitedFor)
         const QByteArray call = contentOf(calling).split(' ').value(0);
         return call == QByteArray::number(SYS_poll) || call == QByteArray::number(SYS_ppoll);
     };
-    while (asked.state() == QProcess::Running && !waits())
-        std::this_thread::yield();
+    while (!waits() && !asked.waitForFinished(10)) {
+    }
     ASSERT_EQ(asked.state(), QProcess::Running) << asked.readAllStandardError().toStdString();
 
     QFile writer(pipe);
