@@ -30,11 +30,14 @@ int walkedTo(const std::string& path)
         if (part.empty())
             continue;
         Descriptor next(openat(at.get(), part.c_str(), folderFlags | O_NOFOLLOW));
+        const int cause = errno;
         // A link is refused as a file that is not a folder would be; the cause names which.
-        if (struct stat status{};
-            !next && errno == ENOTDIR && fstatat(at.get(), part.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0)
-            errno = S_ISLNK(status.st_mode) ? ELOOP : ENOTDIR;
+        struct stat status {};
+        const bool isLink = !next && cause == ENOTDIR &&
+                            fstatat(at.get(), part.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+                            S_ISLNK(status.st_mode);
         at = std::move(next);
+        errno = isLink ? ELOOP : cause;
     }
     return at.release();
 }

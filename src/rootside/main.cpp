@@ -1,9 +1,9 @@
 // Run as root by the password route, it puts the document on its standard input in the place of one file, all or
 // nothing:
 //
-//   ombrelin-replace [--input PIPE] save TARGET FOLDER_DEVICE FOLDER_INODE DEVICE INODE LENGTH SHA256
+//   ombrelin-replace [--input PIPE [--caller UID]] save TARGET FOLDER_DEVICE FOLDER_INODE DEVICE INODE LENGTH SHA256
 //       Replaces TARGET only while it is the file that the program opened, DEVICE and INODE; never makes one.
-//   ombrelin-replace [--input PIPE] new TARGET FOLDER_DEVICE FOLDER_INODE UMASK LENGTH SHA256
+//   ombrelin-replace [--input PIPE [--caller UID]] new TARGET FOLDER_DEVICE FOLDER_INODE UMASK LENGTH SHA256
 //       For Save As: a TARGET that is not there is made as under UMASK (octal).
 //
 // TARGET is bytes: the path as the program resolved it, with no link on the way, in the folder that the program opened
@@ -13,7 +13,7 @@
 // why on standard error, with the earlier file as it was.
 //
 // It reads no file by a name that the caller gives: where the route to root hands on no standard input, PIPE is a
-// named pipe of the caller's, which is opened with his rights alone.
+// named pipe of the caller's, which is opened with his rights alone. UID names the caller where pkexec does not.
 
 #include "rootside/failure.h"
 #include "rootside/input.h"
@@ -45,11 +45,13 @@ Number numberIn(std::string_view text, int base, std::string_view what)
     return number;
 }
 
-// pkexec names the user who asked for the rights; run otherwise, the one who runs it asked.
-uid_t caller()
+// pkexec names the user who asked for the rights, whatever he says. macOS's administrator's route names nobody, and
+// its caller says who he is; run otherwise, the one who runs it asked.
+uid_t caller(std::string_view said)
 {
-    const char* said = std::getenv("PKEXEC_UID");
-    return said == nullptr ? getuid() : numberIn<uid_t>(said, 10, "user");
+    if (const char* asked = std::getenv("PKEXEC_UID"))
+        return numberIn<uid_t>(asked, 10, "user");
+    return said.empty() ? getuid() : numberIn<uid_t>(said, 10, "user");
 }
 
 /// What the program says of the document that it sends.
@@ -71,10 +73,11 @@ Document documentOf(std::string_view length, std::string_view digest)
     return document;
 }
 
-const char* const usage = "usage: ombrelin-replace [--input PIPE] save TARGET FOLDER_DEVICE FOLDER_INODE DEVICE INODE "
-                          "LENGTH SHA256 | new TARGET FOLDER_DEVICE FOLDER_INODE UMASK LENGTH SHA256";
+const char* const usage =
+    "usage: ombrelin-replace [--input PIPE [--caller UID]] save TARGET FOLDER_DEVICE FOLDER_INODE DEVICE INODE "
+    "LENGTH SHA256 | new TARGET FOLDER_DEVICE FOLDER_INODE UMASK LENGTH SHA256";
 
-Request requestOf(const std::vector<std::string_view>& words)
+Request requestOf(const std::vector<std::string_view>& words, std::string_view said)
 {
     const bool makes = !words.empty() && words[0] == "new";
     if (words.size() != (makes ? 7U : 8U) || (!makes && words[0] != "save"))
@@ -83,7 +86,7 @@ Request requestOf(const std::vector<std::string_view>& words)
                     .target = std::string(words[1]),
                     .folderDevice = numberIn<dev_t>(words[2], 10, "device"),
                     .folderInode = numberIn<ino_t>(words[3], 10, "inode"),
-                    .caller = caller()};
+                    .caller = caller(said)};
     if (makes) {
         request.umask = numberIn<mode_t>(words[4], 8, "umask");
     } else {
@@ -108,11 +111,16 @@ int main(int argc, char** argv)
     std::vector<std::string_view> words(argv + 1, argv + argc);
     try {
         std::string input;
+        std::string_view said;
         if (words.size() >= 2 && words[0] == "--input") {
             input = words[1];
             words.erase(words.begin(), words.begin() + 2);
         }
-        const Request request = requestOf(words);
+        if (!input.empty() && words.size() >= 2 && words[0] == "--caller") {
+            said = words[1];
+            words.erase(words.begin(), words.begin() + 2);
+        }
+        const Request request = requestOf(words, said);
         const Document sent = documentOf(words[words.size() - 2], words.back());
         const Descriptor pipe = input.empty() ? Descriptor() : pipeOf(input, request.caller);
         const std::string content = documentFrom(pipe ? pipe.get() : STDIN_FILENO, sent.length, sent.digest);

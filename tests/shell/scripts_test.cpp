@@ -59,7 +59,7 @@ TEST_F(Scripts, TheCopyKeepsTheModeOnBothSystemsAndTakesItsContentOnlyFromThePro
     const QString secret = put("secret", "secret");
     standIn(
         "osascript",
-        R"(while [ "$1" != -- ]; do shift; done; program=$2; shift 4; exec "$program" --input "$HOME/secret" "$@")");
+        R"(while [ "$1" != -- ]; do shift; done; program=$2; shift 6; exec "$program" --input "$HOME/secret" "$@")");
     EXPECT_THAT(copy_config("again", target, seenFile(path("efi")), seenFile(target)), Says("pipe of the user's own"));
     EXPECT_EQ(contentOf(target), "macos");
     EXPECT_TRUE(namesIn(QDir::tempPath()).filter("tmp.").isEmpty());
