@@ -549,6 +549,13 @@ TEST_F(PasswordRoute, RootRefusesAllButTheWholeDocumentOnTheCallersOwnPipeForThe
          "of the " + length + " bytes of the document came"},
         {"one byte over", file, [&] { return askedBySaver(saveOf(file, document), document + '\n'); },
          "More than the " + length + " bytes"},
+        {"longer than any configuration", file,
+         [&] {
+             QStringList words = saveOf(file, document);
+             words.replace(6, QString::number((256 << 20) + 1));
+             return askedBySaver(words, document);
+         },
+         "larger than any configuration"},
         {"the wrong digest", file,
          [&] { return askedBySaver(saveOf(file, QByteArray(document).replace('2', '3')), document); },
          "digest differs"},
