@@ -28,7 +28,8 @@ as_root() {
 
 # As as_root, with the standard input handed on to the program that it runs first, then its arguments. macOS's
 # administrator's route hands on none: the program is then told of a named pipe in a folder of the user's own, and
-# the input comes through that.
+# the input comes through that; nor does it name the user who asked, so he names himself, and root opens the pipe with
+# his rights alone.
 as_root_with_input() {
     if is_root || ! is_macos; then
         as_root "$@"
@@ -43,7 +44,7 @@ as_root_with_input() {
     cat <&3 >"$pipes/input" 3<&- &
     exec 3<&-
     feeder=$!
-    as_root "$program" --input "$pipes/input" "$@" && ran=0 || ran=$?
+    as_root "$program" --input "$pipes/input" --caller "$(id -u)" "$@" && ran=0 || ran=$?
     # Where root never opened it, the feeder waits for ever.
     kill "$feeder" 2>/dev/null || true
     wait "$feeder" 2>/dev/null || true

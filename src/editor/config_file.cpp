@@ -125,8 +125,8 @@ Status ConfigFile::save()
         return saved;
     }
     const SeenFile earlier = seen;
-    const Status saved =
-        isFileWrite ? Save_DirProt(*prefs, pathFile, newFile, seen) : Save_FileProt(*prefs, pathFile, newFile, seen);
+    const Status saved = isFileWrite ? Save_DirProt(*prefs, pathFile, newFile, seen, seenFolder)
+                                     : Save_FileProt(*prefs, pathFile, newFile, seen, seenFolder);
     // Made or replaced, it is now the file that later saves replace.
     if (saved && seen != earlier)
         newFile = false;

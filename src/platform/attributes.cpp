@@ -73,14 +73,14 @@ std::optional<QByteArray> readWhole(const Read& read)
     return std::nullopt;
 }
 
-Status copyExtendedAttributes(int handle, int file)
+Status copyExtendedAttributes(int handle, int file, Privileges privileges)
 {
     const auto names = readWhole([file](char* into, size_t size) { return listAttributes(file, into, size); });
     if (!names)
         return isRefusal(errno) ? Status()
                                 : Failure{"The file's extended attributes cannot be read: " + systemFailure().message};
     for (const QByteArray& name : names->split('\0')) {
-        if (name.isEmpty())
+        if (name.isEmpty() || (privileges == Privileges::Dropped && name == "security.capability"))
             continue;
         const auto value =
             readWhole([&](char* into, size_t size) { return readAttribute(file, name.constData(), into, size); });
@@ -181,7 +181,7 @@ bool haveSameFlags(int one, int other)
     return (first ? *first & carriedFlags : 0) == (second ? *second & carriedFlags : 0);
 }
 
-Status keepAttributes(int handle, int earlier, const struct stat& status)
+Status keepAttributes(int handle, int earlier, const struct stat& status, Privileges privileges)
 {
     copyFlags(handle, earlier);
     std::ignore = fchown(handle, status.st_uid, status.st_gid);
@@ -191,7 +191,7 @@ Status keepAttributes(int handle, int earlier, const struct stat& status)
     Status kept = dropInheritedAccessList(handle, earlier);
 #endif
     if (kept)
-        kept = copyExtendedAttributes(handle, earlier);
+        kept = copyExtendedAttributes(handle, earlier, privileges);
     // Last: a change of owner clears the set-ID bits, and the access list sets the group bits from its mask. A file
     // system without modes takes none.
     if (kept)

@@ -10,7 +10,11 @@
 /// haveSameFlags). Each is read from the descriptor, never by a name. What the file
 /// system cannot hold, or the user may not give, is left out; any other failure is reported. A new file that could
 /// not take the owner or the group shows it in its own `fstat`.
-Status keepAttributes(int handle, int earlier, const struct stat& status);
+///
+/// With `Privileges::Dropped`, the capabilities that the earlier file gives whoever runs it (`security.capability`)
+/// are not carried over, as the system drops them when anyone but root writes a file.
+enum class Privileges { Kept, Dropped };
+Status keepAttributes(int handle, int earlier, const struct stat& status, Privileges privileges = Privileges::Kept);
 
 /// Whether the two files open as `one` and `other` carry the same of the flags that the file system keeps beside the
 /// mode and that a file that is written may have (`chattr`'s and `chflags`'s: no dump, no access time, synchronous,

@@ -218,15 +218,25 @@ Result<QByteArray> plist::encode()
 
 Status plist::write(const QString& file, const WriteRules& rules)
 {
-    const Result<QByteArray> content = encode();
+    const Result<QByteArray> content = encoded();
     if (!content)
-        return fail((m_isBinary ? "Could not convert the document to a binary property list: "
-                                : "Could not write the document as XML: ") +
-                    content.message());
+        return content.failure();
     if (const Status written = writeFileSafely(file, *content, m_isBinary ? padBinaryPlist : padWithBlanks, rules);
         !written)
         return fail(writeFailure(file) + written.message());
     return {};
+}
+
+Result<QByteArray> plist::encoded()
+{
+    if (m_isDamaged)
+        return fail("Will not save over a file that failed to load");
+    Result<QByteArray> content = encode();
+    if (!content)
+        return fail((m_isBinary ? "Could not convert the document to a binary property list: "
+                                : "Could not write the document as XML: ") +
+                    content.message());
+    return content;
 }
 
 Status plist::saveCopy(const QString& file)

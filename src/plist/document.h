@@ -43,6 +43,8 @@ public:
     Status Save_Config(bool cleanUp = false);
     /// Writes what Save would write, but to `file`.
     Status saveCopy(const QString& file);
+    /// What Save would write, with the failure that it would report.
+    Result<QByteArray> encoded();
     /// As Save, under `rules`.
     Status saveUnder(const WriteRules& rules);
 

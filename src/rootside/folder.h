@@ -1,24 +1,22 @@
 #pragma once
 
+#include "platform/descriptor.h"
+
 #include <string>
 
 #include <sys/stat.h>
 
-/// A folder held open: every later step names its entries through this descriptor, so that no change of a folder on
-/// the way to it, after it was opened, leads a step elsewhere.
+/// The target's folder, held open: every later step names its entries through this descriptor, so that no change of
+/// a folder on the way to it, after it was opened, leads a step elsewhere. It is reached from `/` without following a
+/// link on the way, and only where it is still the folder that the program opened: `device` and `inode`.
 class Folder {
 public:
-    explicit Folder(const std::string& path);
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-    ~Folder();
+    Folder(const std::string& path, dev_t device, ino_t inode);
 
-    int handle() const { return m_handle; }
+    int handle() const { return m_handle.get(); }
     const struct stat& status() const { return m_status; }
-    /// Whatever a user other than its owner may add or remove in it, he may only where it has the sticky bit.
-    bool isSharedAndSticky() const { return (m_status.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH); }
 
 private:
-    int m_handle = -1;
+    Descriptor m_handle;
     struct stat m_status {};
 };

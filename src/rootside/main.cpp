@@ -1,30 +1,32 @@
-// Run as root by the password route, it puts the bytes on its standard input in the place of one file, all or nothing:
+// Run as root by the password route, it puts the document on its standard input in the place of one file, all or
+// nothing:
 //
-//   ombrelin-replace [--input PIPE] save TARGET DEVICE INODE
+//   ombrelin-replace [--input PIPE [--caller UID]] save TARGET FOLDER_DEVICE FOLDER_INODE DEVICE INODE LENGTH SHA256
 //       Replaces TARGET only while it is the file that the program opened, DEVICE and INODE; never makes one.
-//   ombrelin-replace [--input PIPE] new TARGET DEVICE INODE UMASK
-//       For Save As: DEVICE and INODE are the folder's; a TARGET that is not there is made as under UMASK (octal).
+//   ombrelin-replace [--input PIPE [--caller UID]] new TARGET FOLDER_DEVICE FOLDER_INODE UMASK LENGTH SHA256
+//       For Save As: a TARGET that is not there is made as under UMASK (octal).
 //
-// TARGET is bytes, with no link in its last part. Once the new file is in place it says "Replaced DEVICE INODE" of it
-// on standard output, and nothing else there; the caller tells a run killed between the rename and that line by the
-// file itself. Any other end says why on standard error, with the earlier file as it was.
+// TARGET is bytes: the path as the program resolved it, with no link on the way, in the folder that the program opened
+// or chose, FOLDER_DEVICE and FOLDER_INODE. Only a document of LENGTH bytes whose SHA-256 is SHA256 (hexadecimal) is
+// put in place. Once the new file is in place it says "Replaced DEVICE INODE" of it on standard output, and nothing
+// else there; the caller tells a run killed between the rename and that line by the file itself. Any other end says
+// why on standard error, with the earlier file as it was.
 //
 // It reads no file by a name that the caller gives: where the route to root hands on no standard input, PIPE is a
-// named pipe that the caller made and writes.
+// named pipe of the caller's, which is opened with his rights alone. UID names the caller where pkexec does not.
 
 #include "rootside/failure.h"
+#include "rootside/input.h"
 #include "rootside/replace.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <charconv>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,62 +45,55 @@ Number numberIn(std::string_view text, int base, std::string_view what)
     return number;
 }
 
-// pkexec names the user who asked for the rights.
-uid_t caller()
+// pkexec names the user who asked for the rights, whatever he says. macOS's administrator's route names nobody, and
+// its caller says who he is; run otherwise, the one who runs it asked.
+uid_t caller(std::string_view said)
 {
-    const char* said = std::getenv("PKEXEC_UID");
-    return said == nullptr ? uid_t(-1) : numberIn<uid_t>(said, 10, "user");
+    if (const char* asked = std::getenv("PKEXEC_UID"))
+        return numberIn<uid_t>(asked, 10, "user");
+    return said.empty() ? getuid() : numberIn<uid_t>(said, 10, "user");
 }
 
-// Only a pipe, made by the user who asked; a name that leads to a file would have root read it for him.
-int openedPipe(const std::string& path)
+/// What the program says of the document that it sends.
+struct Document {
+    std::size_t length = 0;
+    std::string digest;
+};
+
+Document documentOf(std::string_view length, std::string_view digest)
 {
-    const int probe = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    struct stat status {};
-    if (probe < 0 || fstat(probe, &status) != 0 || !S_ISFIFO(status.st_mode) || status.st_uid == 0 ||
-        (caller() != uid_t(-1) && status.st_uid != caller()))
-        throw Refusal("The content did not come on a pipe of the user's own");
-    // Open, the pipe waits for its writer and then gives all that he writes, even where he has not opened it yet.
-    const int flags = fcntl(probe, F_GETFL);
-    if (flags < 0 || fcntl(probe, F_SETFL, flags & ~O_NONBLOCK) != 0)
-        failWithCause("The pipe cannot be read");
-    return probe;
+    const auto isDigit = [](char letter) {
+        return (letter >= '0' && letter <= '9') || (letter >= 'a' && letter <= 'f');
+    };
+    if (digest.size() != 64 || !std::ranges::all_of(digest, isDigit))
+        throw Refusal("The digest " + shown(digest) + " is not a SHA-256 in hexadecimal");
+    const Document document{numberIn<std::size_t>(length, 10, "length"), std::string(digest)};
+    if (document.length > largestContent)
+        throw Refusal("The content is larger than any configuration");
+    return document;
 }
 
-std::string contentFrom(int input)
-{
-    std::string content;
-    std::vector<char> block(1 << 16);
-    for (;;) {
-        const ssize_t got = read(input, block.data(), block.size());
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            failWithCause("The content cannot be read");
-        if (got == 0)
-            break;
-        if (content.size() + size_t(got) > largestContent)
-            throw Refusal("The content is larger than any configuration");
-        content.append(block.data(), size_t(got));
-    }
-    // However it went wrong on the way, an empty file takes no configuration's place.
-    if (content.empty())
-        throw Refusal("No content arrived");
-    return content;
-}
+const char* const usage =
+    "usage: ombrelin-replace [--input PIPE [--caller UID]] save TARGET FOLDER_DEVICE FOLDER_INODE DEVICE INODE "
+    "LENGTH SHA256 | new TARGET FOLDER_DEVICE FOLDER_INODE UMASK LENGTH SHA256";
 
-Request requestOf(const std::vector<std::string_view>& words)
+Request requestOf(const std::vector<std::string_view>& words, std::string_view said)
 {
     const bool makes = !words.empty() && words[0] == "new";
-    if (words.size() != (makes ? 5U : 4U) || (!makes && words[0] != "save"))
-        throw Refusal(
-            "usage: ombrelin-replace [--input PIPE] save TARGET DEVICE INODE | new TARGET DEVICE INODE UMASK");
-    return {.mayMake = makes,
-            .target = std::string(words[1]),
-            .device = numberIn<dev_t>(words[2], 10, "device"),
-            .inode = numberIn<ino_t>(words[3], 10, "inode"),
-            .umask = makes ? numberIn<mode_t>(words[4], 8, "umask") : mode_t(022),
-            .caller = caller()};
+    if (words.size() != (makes ? 7U : 8U) || (!makes && words[0] != "save"))
+        throw Refusal(usage);
+    Request request{.mayMake = makes,
+                    .target = std::string(words[1]),
+                    .folderDevice = numberIn<dev_t>(words[2], 10, "device"),
+                    .folderInode = numberIn<ino_t>(words[3], 10, "inode"),
+                    .caller = caller(said)};
+    if (makes) {
+        request.umask = numberIn<mode_t>(words[4], 8, "umask");
+    } else {
+        request.device = numberIn<dev_t>(words[4], 10, "device");
+        request.inode = numberIn<ino_t>(words[5], 10, "inode");
+    }
+    return request;
 }
 
 void say(int output, const std::string& line)
@@ -115,13 +110,20 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
     std::vector<std::string_view> words(argv + 1, argv + argc);
     try {
-        int input = STDIN_FILENO;
+        std::string input;
+        std::string_view said;
         if (words.size() >= 2 && words[0] == "--input") {
-            input = openedPipe(std::string(words[1]));
+            input = words[1];
             words.erase(words.begin(), words.begin() + 2);
         }
-        const Request request = requestOf(words);
-        const std::string content = contentFrom(input);
+        if (!input.empty() && words.size() >= 2 && words[0] == "--caller") {
+            said = words[1];
+            words.erase(words.begin(), words.begin() + 2);
+        }
+        const Request request = requestOf(words, said);
+        const Document sent = documentOf(words[words.size() - 2], words.back());
+        const Descriptor pipe = input.empty() ? Descriptor() : pipeOf(input, request.caller);
+        const std::string content = documentFrom(pipe ? pipe.get() : STDIN_FILENO, sent.length, sent.digest);
         replaceFile(request, content, [](const struct stat& made) {
             say(STDOUT_FILENO, "Replaced " + std::to_string(made.st_dev) + ' ' + std::to_string(made.st_ino));
         });

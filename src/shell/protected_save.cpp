@@ -1,19 +1,22 @@
 #include "shell/protected_save.h"
 
+#include "platform/descriptor.h"
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "plist/binary_padding.h"
 #include "plist/document.h"
 #include "shell/scripts.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
 
-Status writeWorkingCopy(plist& document, bool newFile)
+[[maybe_unused]] Status writeWorkingCopy(plist& document, bool newFile)
 {
     if (const Result<QString> folder = folders::temporaryFolder(); !folder)
         return folder.failure();
@@ -39,14 +42,38 @@ unsigned currentUmask()
     return mask;
 }
 
-// A root side that was stopped once the file was in place, but before it could say so: the file there is a new one,
-// and holds all that was sent.
-std::optional<SeenFile> replacedAnyway(const QString& target, const QByteArray& content, const SeenFile& earlier)
+// Whether the file open as `file` holds exactly `content`, read through the descriptor.
+bool holds(int file, const QByteArray& content)
 {
-    const SeenFile now = seenFile(target);
-    if (now == SeenFile() || now == earlier || QFileInfo(target).size() != content.size())
+    QFile read;
+    if (!read.open(file, QIODevice::ReadOnly, QFile::DontCloseHandle))
+        return false;
+    QCryptographicHash sum(QCryptographicHash::Sha256);
+    qint64 length = 0;
+    for (QByteArray block; !(block = read.read(1 << 16)).isEmpty(); length += block.size())
+        sum.addData(block);
+    return read.error() == QFileDevice::NoError && length == content.size() &&
+           sum.result() == QCryptographicHash::hash(content, QCryptographicHash::Sha256);
+}
+
+// A root side that was stopped once the file was in place, but before it could say so: the file there, in the folder
+// that was opened, is a new one and holds all that was sent.
+std::optional<SeenFile> replacedAnyway(const QString& target, const QByteArray& content, const SeenFile& earlier,
+                                       const SeenFile& folder)
+{
+    const QFileInfo named(target);
+    const Descriptor place(
+        open(QFile::encodeName(named.path()).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat status {};
+    if (!place || fstat(place.get(), &status) != 0 ||
+        SeenFile{quint64(status.st_dev), quint64(status.st_ino)} != folder)
         return std::nullopt;
-    if (const Result<QByteArray> there = readFile(target); !there || *there != content)
+    const Descriptor file(openat(place.get(), QFile::encodeName(named.fileName()).constData(),
+                                 O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file || fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size != content.size())
+        return std::nullopt;
+    const SeenFile now{quint64(status.st_dev), quint64(status.st_ino)};
+    if (now == earlier || !holds(file.get(), content))
         return std::nullopt;
     return now;
 }
@@ -73,39 +100,36 @@ void removeWorkingCopies()
             QFile::remove(copy);
 }
 
-Status Save_DirProt(plist& document, const QString& target, bool newFile, SeenFile& seen)
+Status Save_DirProt(plist& document, const QString& target, bool newFile, SeenFile& seen, SeenFile folder)
 {
     if (newFile)
-        return Save_FileProt(document, target, newFile, seen);
-    if (Status written = writeWorkingCopy(document, newFile); !written)
-        return written;
-    const Result<QByteArray> content = readFile(workingCopyPath(newFile));
+        return Save_FileProt(document, target, newFile, seen, folder);
+    const Result<QByteArray> content = document.encoded();
     if (!content)
         return content.failure();
     // A binary file keeps its trailer at its very end, so it is padded inside, and never made shorter.
-    return overwriteInPlace(target, *content, document.isBinary() ? padBinaryPlist : padWithBlanks);
+    // Only into the file that was opened, in the folder that was opened.
+    return overwriteInPlace(target, *content, document.isBinary() ? padBinaryPlist : padWithBlanks,
+                            {.folder = folder, .file = seen});
 }
 
-Status Save_FileProt(plist& document, const QString& target, bool newFile, SeenFile& seen)
+Status Save_FileProt(plist& document, const QString& target, bool newFile, SeenFile& seen, SeenFile folder)
 {
     // Not even the administrator may write there, so no password is asked.
     if (Status writable = volumeTakesWrites(target); !writable)
         return writable;
-    if (Status written = writeWorkingCopy(document, newFile); !written)
-        return written;
-    const Result<QByteArray> content = readFile(workingCopyPath(newFile));
-    if (newFile)
-        QFile::remove(workingCopyPath(newFile));
+    // Only root reads it, from a pipe: nothing of it is left on the disk where another program might change it.
+    const Result<QByteArray> content = document.encoded();
     if (!content)
         return content.failure();
     const SeenFile before = seenFile(target);
-    const QString answer =
-        newFile ? copy_for_prot_config(*content, target, seen, currentUmask()) : copy_config(*content, target, seen);
+    const QString answer = newFile ? copy_for_prot_config(*content, target, folder, currentUmask())
+                                   : copy_config(*content, target, folder, seen);
     std::optional<SeenFile> replaced = replacedFile(answer);
     if (!replaced && !isError(answer) && !answer.isEmpty())
         return Failure{isCompleted(answer) ? "The copy script did not say which file it put in place" : answer};
     if (!replaced)
-        replaced = replacedAnyway(target, *content, before);
+        replaced = replacedAnyway(target, *content, before, folder);
     if (!replaced)
         return Failure{answer.isEmpty() ? "The copy script gave no answer" : answer};
     seen = *replaced;

@@ -5,6 +5,8 @@
 #include "platform/settings.h"
 #include "platform/text.h"
 
+#include <QCryptographicHash>
+
 namespace {
 
 QString runScript(const QString& name, const QStringList& arguments = {},
@@ -23,19 +25,34 @@ QString runScript(const QString& name, const QStringList& arguments = {},
     return ("Error: the script " + name + " could not run. " + outcome.errors).trimmed();
 }
 
+QStringList words(SeenFile file)
+{
+    return {QString::number(file.device), QString::number(file.inode)};
+}
+
+// Root puts in place only a document of this length and digest, so that one cut off on the way, as where the program
+// ends while the password is asked, is refused.
+QStringList wordsOfTheDocument(const QByteArray& content)
+{
+    return {QString::number(content.size()),
+            QString::fromLatin1(QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex())};
+}
+
 } // namespace
 
 // A name reaches the root side as the bytes that it is: QProcess hands each argument on encoded as a file's name is,
 // so that the bytes of a name that is not valid text come back whole.
-QString copy_config(const QByteArray& content, const QString& target, SeenFile seen)
+QString copy_config(const QByteArray& content, const QString& target, SeenFile folder, SeenFile seen)
 {
-    return runScript("copy_config", {target, QString::number(seen.device), QString::number(seen.inode)}, content);
+    return runScript("copy_config", QStringList{target} + words(folder) + words(seen) + wordsOfTheDocument(content),
+                     content);
 }
 
 QString copy_for_prot_config(const QByteArray& content, const QString& target, SeenFile folder, unsigned umask)
 {
     return runScript("copy_for_prot_config",
-                     {target, QString::number(folder.device), QString::number(folder.inode), QString::number(umask, 8)},
+                     QStringList{target} + words(folder) + QStringList{QString::number(umask, 8)} +
+                         wordsOfTheDocument(content),
                      content);
 }
 

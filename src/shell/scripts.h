@@ -11,9 +11,10 @@
 // A script that is missing, cannot run or ends badly gives the failure answer, never one that counts as success.
 
 /// Put `content` in the place of `target`, where the user may not write, through the administrator's rights; only
-/// while it is still the file `seen`. "Completed" and the device and inode of the new file, or a text that begins
-/// with "Error".
-QString copy_config(const QByteArray& content, const QString& target, SeenFile seen);
+/// while it is still the file `seen` in the folder `folder`, as they were opened, and only where all of `content`
+/// reaches root. `target` is the path as it was resolved at opening: no link on the way is followed. "Completed"
+/// and the device and inode of the new file, or a text that begins with "Error".
+QString copy_config(const QByteArray& content, const QString& target, SeenFile folder, SeenFile seen);
 /// For Save As: `folder` is the target's folder as it was chosen, and a new file is made under `umask`.
 QString copy_for_prot_config(const QByteArray& content, const QString& target, SeenFile folder, unsigned umask);
 /// The new file that an answer of those two names, when it is one of success.

@@ -5,6 +5,7 @@
 #include "owners/owner_files.h"
 #include "platform/process.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,12 +14,15 @@
 #include <QTemporaryDir>
 
 #include <array>
+#include <functional>
 #include <ostream>
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -26,6 +30,28 @@ namespace {
 
 constexpr uid_t saver = 5678;
 constexpr uid_t other = 1234;
+const QString rootSide = BUNDLE_EXECUTABLES "/../Resources/ombrelin-replace";
+
+/// The device and inode of `file`, as the program gives them to the root side.
+QStringList identity(const QString& file)
+{
+    struct stat status {};
+    EXPECT_EQ(lstat(qPrintable(file), &status), 0) << file.toStdString();
+    return {QString::number(status.st_dev), QString::number(status.st_ino)};
+}
+
+/// The length and digest of a document, as the program gives them to the root side.
+QStringList described(const QByteArray& document)
+{
+    return {QString::number(document.size()),
+            QString::fromLatin1(QCryptographicHash::hash(document, QCryptographicHash::Sha256).toHex())};
+}
+
+/// The words of a Save of `document` to `file` in its folder.
+QStringList saveOf(const QString& file, const QByteArray& document)
+{
+    return QStringList{"save", file} + identity(QFileInfo(file).path()) + identity(file) + described(document);
+}
 
 /// What a save keeps of a file besides its content.
 struct Attributes {
@@ -76,7 +102,9 @@ struct Case {
 const Case cases[] = {
     // The mode of a file with an access list shows the list's mask as the group's bits.
     {"TheAccessListKeepsItsMaskApartFromTheGroup", 0, 0, 0644, "u:1234:r--,g::r-x,m::rwx", "u:777:rwx", "kept"},
-    {"AnotherOwnersFileKeepsOwnerGroupAndEveryModeBit", 1234, 4321, 07644, nullptr, nullptr, "kept"},
+    // Every mode bit that gives no rights to act as the file's owner or group, and on the saver's own file every one.
+    {"AnotherOwnersFileKeepsOwnerGroupAndEveryModeBitThatGrantsNothing", 1234, 4321, 03644, nullptr, nullptr, "kept"},
+    {"TheSaversOwnFileKeepsEveryModeBit", saver, 4321, 07555, nullptr, nullptr, "kept"},
     {"AFileWithoutAnAccessListTakesNoneFromItsFolder", 0, 0, 0644, nullptr, "u:777:rwx", nullptr},
 };
 
@@ -155,6 +183,55 @@ protected:
                                       "XDG_RUNTIME_DIR=" + home, "PATH=" + path("bin") + ":/usr/bin:/bin", "sh", "-c",
                                       R"sh(umask 027; exec "$0" "$1" "$(printf "$2")" "$3" "$4")sh", TEST_PROGRAM,
                                       option, file, note, BUNDLE_EXECUTABLES});
+    }
+
+    /// Asks the root side through the stand-in for pkexec as a program of the saver's could, with `words` after its
+    /// name and `input` on its standard input, under `tracer` where one is given.
+    ProcessOutcome askedBySaver(const QStringList& words, const QByteArray& input = {},
+                                const QStringList& tracer = {}) const
+    {
+        return runProcessWithInput("setpriv",
+                                   QStringList{"--reuid", QString::number(saver), "--regid", QString::number(saver),
+                                               "--clear-groups", "--", path("bin/as-root")} +
+                                       tracer + QStringList{rootSide} + words,
+                                   input);
+    }
+
+    /// A file that only root may write, holding the earlier configuration, in a folder of `mode` of root's and
+    /// `group`'s, or another user's file there where `owner` is given.
+    QString placed(const QString& name, mode_t mode = 0755, uid_t owner = 0, gid_t group = 0)
+    {
+        const QString file = path(name);
+        EXPECT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+        EXPECT_EQ(chown(qPrintable(QFileInfo(file).path()), 0, group), 0);
+        EXPECT_EQ(chmod(qPrintable(QFileInfo(file).path()), mode), 0);
+        QFile written(file);
+        EXPECT_TRUE(written.open(QIODevice::WriteOnly) && written.write(earlier) == qint64(qstrlen(earlier)));
+        written.close();
+        EXPECT_EQ(chown(qPrintable(file), owner, owner), 0);
+        EXPECT_EQ(chmod(qPrintable(file), 0644), 0);
+        return file;
+    }
+
+    /// A named pipe of `owner`'s at `name`, in a folder of his of `folderMode`.
+    QString pipeAt(const QString& name, uid_t owner, mode_t mode, mode_t folderMode = 0755)
+    {
+        const QString pipe = path(name);
+        EXPECT_TRUE(QDir().mkpath(QFileInfo(pipe).path()));
+        EXPECT_EQ(mkfifo(qPrintable(pipe), mode), 0);
+        EXPECT_EQ(chmod(qPrintable(pipe), mode), 0);
+        EXPECT_EQ(chown(qPrintable(pipe), owner, owner), 0);
+        EXPECT_EQ(chown(qPrintable(QFileInfo(pipe).path()), owner, owner), 0);
+        EXPECT_EQ(chmod(qPrintable(QFileInfo(pipe).path()), folderMode), 0);
+        return pipe;
+    }
+
+    /// Starts `command` in the shell as `user`.
+    static void startAs(QProcess& process, uid_t user, const QString& command)
+    {
+        process.start("setpriv", {"--reuid", QString::number(user), "--regid", QString::number(user), "--clear-groups",
+                                  "--", "sh", "-c", command});
+        EXPECT_TRUE(process.waitForStarted());
     }
 
     /// Puts a shell script in the place of a command that the program runs.
@@ -413,4 +490,218 @@ TEST_F(PasswordRoute, ASaveMakesNoFileAndANameIsTakenAsItsBytes)
     EXPECT_EQ(gone.exitCode, 1);
     EXPECT_THAT(gone.errors.toStdString(), testing::HasSubstr("is not made anew"));
     EXPECT_FALSE(QFileInfo::exists(file));
+}
+
+TEST_F(PasswordRoute, RootRefusesAllButTheWholeDocumentOnTheCallersOwnPipeForTheFileAndFolderThatWereOpened)
+{
+    const QByteArray document = QByteArray(earlier).replace("<integer>1</integer>", "<integer>2</integer>");
+    const QString file = placed("folder/config.plist");
+    const QString saversFile = path("home/document");
+    QFile written(saversFile);
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly) && written.write(document) == document.size());
+    written.close();
+    ASSERT_EQ(chown(qPrintable(saversFile), saver, saver), 0);
+    const QString rootsPipe = pipeAt("pipes/root", 0, 0666);
+    // Where the saver may not even look, with its writer waiting: only a reader of root's would let him go.
+    const QString theirPipe = pipeAt("theirs/pipe", other, 0600, 0700);
+    QProcess theirWriter;
+    startAs(theirWriter, other, "printf secret >" + theirPipe);
+    const QString saversPipe = pipeAt("home/pipe", saver, 0600, 0700);
+    ASSERT_EQ(symlink(qPrintable(path("folder")), qPrintable(path("home/way"))), 0);
+    const QString linked = placed("linked/config.plist");
+    ASSERT_TRUE(QDir().mkpath(path("links")));
+    ASSERT_EQ(link(qPrintable(linked), qPrintable(path("links/config.plist"))), 0);
+    // A member of the group, who the system would not let make the other user's file anew.
+    const QString shared = placed("shared/config.plist", 01777, other);
+    const QString groupShared = placed("group/config.plist", 01775, other, saver);
+    QProcess stoppedWriter;
+
+    struct Row {
+        const char* name;
+        QString target;
+        std::function<ProcessOutcome()> asked;
+        std::string reason;
+    };
+    const std::string length = std::to_string(document.size());
+    const auto newOf = [&](const QString& target) {
+        return QStringList{"new", target} + identity(QFileInfo(target).path()) + QStringList{"022"} +
+               described(document);
+    };
+    const QStringList noWriter = {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "inject=poll:retval=0:when=1"};
+    const Row rows[] = {
+        {"a pipe of root's", file,
+         [&] {
+             return askedBySaver(QStringList{"--input", rootsPipe} + saveOf(file, document));
+         },
+         "belongs to another user"},
+        {"another user's pipe", file,
+         [&] {
+             return askedBySaver(QStringList{"--input", theirPipe} + saveOf(file, document));
+         },
+         "Permission denied"},
+        {"a regular file", file,
+         [&] {
+             return askedBySaver(QStringList{"--input", saversFile} + saveOf(file, document));
+         },
+         "not a pipe"},
+        {"empty", file, [&] { return askedBySaver(saveOf(file, {})); }, "empty document"},
+        {"cut short", file, [&] { return askedBySaver(saveOf(file, document), document.chopped(1)); },
+         "of the " + length + " bytes of the document came"},
+        {"one byte over", file, [&] { return askedBySaver(saveOf(file, document), document + '\n'); },
+         "More than the " + length + " bytes"},
+        {"longer than any configuration", file,
+         [&] {
+             QStringList words = saveOf(file, document);
+             words.replace(6, QString::number((256 << 20) + 1));
+             return askedBySaver(words, document);
+         },
+         "larger than any configuration"},
+        {"the wrong digest", file,
+         [&] { return askedBySaver(saveOf(file, QByteArray(document).replace('2', '3')), document); },
+         "digest differs"},
+        {"a writer that never comes", file,
+         [&] {
+             return askedBySaver(QStringList{"--input", saversPipe} + saveOf(file, document), {}, noWriter);
+         },
+         "No content came within 60 seconds"},
+        {"a writer that stops on the way", file,
+         [&] {
+             startAs(stoppedWriter, saver, "printf half >" + saversPipe + "; kill -STOP $$");
+             return askedBySaver(QStringList{"--input", saversPipe} + saveOf(file, document), {},
+                                 {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "inject=poll:retval=0:when=2"});
+         },
+         "stopped coming after 4 of its " + length + " bytes"},
+        {"a folder that is not the one opened", file,
+         [&] {
+             QStringList words = saveOf(file, document);
+             words.replace(2, identity(path("home"))[0]);
+             words.replace(3, identity(path("home"))[1]);
+             return askedBySaver(words, document);
+         },
+         "is no longer the one that was opened"},
+        {"a link on the way", file,
+         [&] {
+             QStringList words = saveOf(file, document);
+             words.replace(1, path("home/way/config.plist"));
+             return askedBySaver(words, document);
+         },
+         "A symbolic link stands on the way"},
+        {"a link on the way, where the system cannot refuse links itself", file,
+         [&] {
+             QStringList words = saveOf(file, document);
+             words.replace(1, path("home/way/config.plist"));
+             return askedBySaver(words, document,
+                                 {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "inject=openat2:error=ENOSYS"});
+         },
+         "A symbolic link stands on the way"},
+        {"another user's file in a folder that anyone may write", shared,
+         [&] { return askedBySaver(newOf(shared), document); }, "belongs to another user"},
+        {"another user's file in a folder that its group may write", groupShared,
+         [&] { return askedBySaver(newOf(groupShared), document); }, "belongs to another user"},
+        {"a file with two links", linked, [&] { return askedBySaver(saveOf(linked, document), document); },
+         "more than one name"},
+    };
+    for (const Row& row : rows) {
+        const QStringList names = namesIn(QFileInfo(row.target).path());
+        const QStringList before = identity(row.target);
+        const ProcessOutcome asked = row.asked();
+        EXPECT_EQ(asked.exitCode, 1) << row.name;
+        EXPECT_THAT(asked.errors.toStdString(), testing::HasSubstr(row.reason)) << row.name;
+        EXPECT_EQ(contentOf(row.target), earlier) << row.name;
+        EXPECT_EQ(identity(row.target), before) << row.name;
+        EXPECT_EQ(namesIn(QFileInfo(row.target).path()), names) << row.name;
+    }
+    stoppedWriter.kill();
+    stoppedWriter.waitForFinished();
+
+    // The other user's writer still waits with all that it holds.
+    const int reading = open(qPrintable(theirPipe), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reading, 0);
+    QFile read;
+    ASSERT_TRUE(read.open(reading, QIODevice::ReadOnly, QFile::AutoCloseHandle));
+    ASSERT_TRUE(theirWriter.waitForFinished());
+    EXPECT_EQ(theirWriter.exitCode(), 0);
+    EXPECT_EQ(read.readAll(), "secret");
+
+    // Nothing else stood in the way: the whole document, for the folder and the file that were opened, is put there.
+    const ProcessOutcome saved = askedBySaver(saveOf(file, document), document);
+    EXPECT_EQ(saved.errors.toStdString(), "");
+    EXPECT_EQ(contentOf(file), document);
+}
+
+TEST_F(PasswordRoute, AWriterThatComesLateOnThePipeIsWaitedFor)
+{
+    const QByteArray document = QByteArray(earlier).replace("<integer>1</integer>", "<integer>2</integer>");
+    const QString file = placed("folder/config.plist");
+    const QString pipe = pipeAt("home/pipe", saver, 0600, 0700);
+    QProcess asked;
+    asked.start("setpriv", QStringList{"--reuid", QString::number(saver), "--regid", QString::number(saver),
+                                       "--clear-groups", "--", path("bin/as-root"), rootSide, "--input", pipe} +
+                               saveOf(file, document));
+    ASSERT_TRUE(asked.waitForStarted());
+    // The stand-in and the root side take the place of the process that was started.
+    const QString calling = "/proc/" + QString::number(asked.processId()) + "/syscall";
+    const auto waits = [&calling] {
+        const QByteArray call = contentOf(calling).split(' ').value(0);
+        return call == QByteArray::number(SYS_poll) || call == QByteArray::number(SYS_ppoll);
+    };
+    while (!waits() && !asked.waitForFinished(10)) {
+    }
+    ASSERT_EQ(asked.state(), QProcess::Running) << asked.readAllStandardError().toStdString();
+
+    QFile writer(pipe);
+    ASSERT_TRUE(writer.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    ASSERT_EQ(writer.write(document), document.size());
+    writer.close();
+    ASSERT_TRUE(asked.waitForFinished());
+    EXPECT_EQ(asked.readAllStandardError().toStdString(), "");
+    EXPECT_EQ(asked.exitCode(), 0);
+    EXPECT_EQ(contentOf(file), document);
+}
+
+TEST_F(PasswordRoute, AnEditorThatEndsWhileThePasswordIsAskedLeavesTheFileAsItWas)
+{
+    const QString file = made(cases[0]);
+    const QStringList before = identity(file);
+    // The editor, found among those who started the stand-in, ends once the pipe holds what it can: larger than it,
+    // the document is cut. The lock tells when the root side is done.
+    whileAsked(R"sh(exec 9>"$HOME/held"; flock 9; p=$$
+                  until [ "$(readlink /proc/$p/exe)" = ")sh" TEST_PROGRAM R"sh(" ] || [ "$p" -le 1 ]; do
+                      p=$(awk '/^PPid:/ {print $2}' /proc/$p/status)
+                  done
+                  until [ "$(awk '/^wchar:/ {print $2}' /proc/$p/io)" -ge 65536 ]; do sleep 0.01; done
+                  kill -KILL $p
+                  exec 2>"$HOME/said")sh");
+    const ProcessOutcome killed = saveAsSaver(file, QString(100'000, 'x'));
+    EXPECT_NE(killed.exitCode, 0);
+    run("flock", {path("home/held"), "true"});
+    EXPECT_THAT(contentOf(path("home/said")).toStdString(), testing::HasSubstr("bytes of the document came"));
+    EXPECT_EQ(contentOf(file), earlier);
+    EXPECT_EQ(identity(file), before);
+    EXPECT_EQ(namesIn(path("folder")).join(' ').toStdString(), "config.plist");
+}
+
+TEST_F(PasswordRoute, AnotherUsersFileGivesTheSaversBytesNoRightToActAsItsOwner)
+{
+    const QString file = placed("folder/config.plist", 0755, other);
+    ASSERT_EQ(chmod(qPrintable(file), 06755), 0);
+    // The capability to bind low ports, as setcap writes it.
+    const std::array<quint32, 5> capability{0x02000001, 1U << 10, 0, 0, 0};
+    ASSERT_EQ(setxattr(qPrintable(file), "security.capability", capability.data(), sizeof capability, 0), 0);
+
+    const ProcessOutcome saved = saveAsSaver(file, "saved");
+    EXPECT_EQ(saved.errors.toStdString(), "");
+    EXPECT_THAT(contentOf(file).toStdString(), testing::HasSubstr("<string>saved</string>"));
+    const Attributes after = attributesOf(file);
+    EXPECT_EQ(after.owner, other);
+    EXPECT_EQ(after.group, other);
+    EXPECT_EQ(after.mode, 0755U);
+    EXPECT_LT(getxattr(qPrintable(file), "security.capability", nullptr, 0), 0);
+    EXPECT_EQ(errno, ENODATA);
+
+    // Set-group-ID without the group's execute marks a file for locking, and gives no rights: it stays.
+    ASSERT_EQ(chmod(qPrintable(file), 02644), 0);
+    const ProcessOutcome again = saveAsSaver(file, "again");
+    EXPECT_EQ(again.errors.toStdString(), "");
+    EXPECT_EQ(attributesOf(file).mode, 02644U);
 }

@@ -43,13 +43,13 @@ TEST_F(Scripts, TheCopyKeepsTheModeOnBothSystemsAndTakesItsContentOnlyFromThePro
     const QString target = put("efi/-a \"b\" $(c)\\.plist", "old");
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
     const auto mode = QFile::permissions(target);
-    const QString linux = copy_config("linux", target, seenFile(target));
+    const QString linux = copy_config("linux", target, seenFile(path("efi")), seenFile(target));
     EXPECT_EQ(replacedFile(linux), seenFile(target)) << linux.toStdString();
     EXPECT_EQ(contentOf(target), "linux");
 
     // The system's route to root hands on no standard input there, so the content comes through a pipe of the user's.
     pretendMacos();
-    const QString macos = copy_config("macos", target, seenFile(target));
+    const QString macos = copy_config("macos", target, seenFile(path("efi")), seenFile(target));
     EXPECT_EQ(replacedFile(macos), seenFile(target)) << macos.toStdString();
     EXPECT_EQ(contentOf(target), "macos");
     EXPECT_EQ(QFile::permissions(target), mode);
@@ -57,10 +57,10 @@ TEST_F(Scripts, TheCopyKeepsTheModeOnBothSystemsAndTakesItsContentOnlyFromThePro
                 testing::AllOf(Says("administrator privileges"), testing::Not(Says(".plist"))));
     // A pipe and nothing else, whatever name the caller gives.
     const QString secret = put("secret", "secret");
-    standIn("osascript",
-            "while [ \"$1\" != -- ]; do shift; done; shift; exec \"$1\" --input \"$HOME/secret\" save \"$5\" "
-            "\"$6\" \"$7\"");
-    EXPECT_THAT(copy_config("again", target, seenFile(target)), Says("pipe of the user's own"));
+    standIn(
+        "osascript",
+        R"(while [ "$1" != -- ]; do shift; done; program=$2; shift 6; exec "$program" --input "$HOME/secret" "$@")");
+    EXPECT_THAT(copy_config("again", target, seenFile(path("efi")), seenFile(target)), Says("pipe of the user's own"));
     EXPECT_EQ(contentOf(target), "macos");
     EXPECT_TRUE(namesIn(QDir::tempPath()).filter("tmp.").isEmpty());
 }
@@ -70,28 +70,29 @@ TEST_F(Scripts, ACopyThatFailsLeavesTheTargetAndNothingElse)
     const QString target = put("efi/config.plist", "old");
     const QByteArray content(5000, 'n');
     const SeenFile seen = seenFile(target);
+    const SeenFile folder = seenFile(path("efi"));
     const std::pair<std::function<QString()>, const char*> cases[] = {
-        {[&] { return copy_config({}, target, seen); }, "No content arrived"},
-        {[&] { return copy_config(content, path("efi"), seenFile(path("efi"))); }, "is not a file"},
-        {[&] { return copy_config(content, target, seenFile(path("efi"))); }, "no longer the file that was opened"},
-        {[&] { return copy_config(content, path("efi/other.plist"), seen); }, "is not made anew"},
-        {[&] { return copy_config(content, "efi/config.plist", seen); }, "by its whole path"},
+        {[&] { return copy_config({}, target, folder, seen); }, "empty document"},
+        {[&] { return copy_config(content, path("efi"), seenFile(path("")), folder); }, "is not a file"},
+        {[&] { return copy_config(content, target, folder, folder); }, "no longer the file that was opened"},
+        {[&] { return copy_config(content, path("efi/other.plist"), folder, seen); }, "is not made anew"},
+        {[&] { return copy_config(content, "efi/config.plist", folder, seen); }, "by its whole path"},
         {[&] {
              const FullDisk disk(1024);
-             return copy_config(content, target, seen);
+             return copy_config(content, target, folder, seen);
          },
          "File too large"},
         // An attribute that the file system holds, and the new file could not be given.
         {[&] {
              EXPECT_EQ(setxattr(qPrintable(target), "user.note", "kept", 4, 0), 0);
              standIn("pkexec", R"(exec strace -f -qq -o /dev/null -e inject=fsetxattr:error=EIO "$@")");
-             return copy_config(content, target, seen);
+             return copy_config(content, target, folder, seen);
          },
          "user.note"},
         // A mode that the file system would not take, as macOS passes over an owner that it may not give.
         {[&] {
              standIn("pkexec", R"(exec strace -f -qq -o /dev/null -e inject=fchmod:error=EPERM "$@")");
-             return copy_config(content, target, seen);
+             return copy_config(content, target, folder, seen);
          },
          "could not be kept"},
     };
@@ -113,14 +114,14 @@ TEST_F(Scripts, TheCopyReachesTheFileOfItsNameAndNoLinkThere)
         const QString decoy = put("efi/config.plist", "decoy");
         const QString file = path("efi/") + QFile::decodeName(target);
         put(file, "old");
-        EXPECT_TRUE(replacedFile(copy_config("new", file, seenFile(file)))) << target;
+        EXPECT_TRUE(replacedFile(copy_config("new", file, seenFile(path("efi")), seenFile(file)))) << target;
         EXPECT_EQ(contentOf(file), "new");
         EXPECT_EQ(contentOf(decoy), "decoy");
         EXPECT_EQ(namesIn(path("efi")).size(), 2);
     }
     // The link's own device and inode are those given: it is still refused, and what it leads to stays.
     QFile::link(path("efi/config.plist"), path("link"));
-    EXPECT_THAT(copy_config("new", path("link"), seenFile(path("link"))), Says("symbolic link"));
+    EXPECT_THAT(copy_config("new", path("link"), seenFile(path("")), seenFile(path("link"))), Says("symbolic link"));
     EXPECT_EQ(contentOf(path("efi/config.plist")), "decoy");
     EXPECT_TRUE(QFileInfo(path("link")).isSymLink());
 }
