@@ -13,13 +13,20 @@
 
 namespace {
 
-Status writeWorkingCopy(plist& document, bool newFile)
+QString workingCopyName(bool newFile)
 {
-    if (const Result<QString> folder = folders::temporaryFolder(); !folder)
-        return folder.failure();
-    // The copy made at opening has the mode of its read-only original.
-    QFile::remove(workingCopyPath(newFile));
-    return document.saveCopy(workingCopyPath(newFile));
+    return newFile ? "config_new.plist" : "config_temp.plist";
+}
+
+// The content that the route puts in place, kept in the working folder as the save's working copy.
+Result<QByteArray> writeWorkingCopy(plist& document, bool newFile)
+{
+    Result<QByteArray> content = document.contentToSave();
+    if (!content)
+        return content;
+    if (const Status written = workingFolder::put(workingCopyName(newFile), *content); !written)
+        return written.failure();
+    return content;
 }
 
 // New files are made under it. Linux tells it; elsewhere it can only be read by setting it, and another thread that
@@ -61,25 +68,17 @@ SeenFile seenFile(const QString& path)
     return {quint64(status.st_dev), quint64(status.st_ino)};
 }
 
-QString workingCopyPath(bool newFile)
-{
-    return folders::temporary(newFile ? "config_new.plist" : "config_temp.plist");
-}
-
 void removeWorkingCopies()
 {
     for (const bool newFile : {true, false})
-        if (const QString copy = workingCopyPath(newFile); !copy.isEmpty())
-            QFile::remove(copy);
+        workingFolder::remove(workingCopyName(newFile));
 }
 
 Status Save_DirProt(plist& document, const QString& target, bool newFile, SeenFile& seen)
 {
     if (newFile)
         return Save_FileProt(document, target, newFile, seen);
-    if (Status written = writeWorkingCopy(document, newFile); !written)
-        return written;
-    const Result<QByteArray> content = readFile(workingCopyPath(newFile));
+    const Result<QByteArray> content = writeWorkingCopy(document, newFile);
     if (!content)
         return content.failure();
     // A binary file keeps its trailer at its very end, so it is padded inside, and never made shorter.
@@ -91,11 +90,9 @@ Status Save_FileProt(plist& document, const QString& target, bool newFile, SeenF
     // Not even the administrator may write there, so no password is asked.
     if (Status writable = volumeTakesWrites(target); !writable)
         return writable;
-    if (Status written = writeWorkingCopy(document, newFile); !written)
-        return written;
-    const Result<QByteArray> content = readFile(workingCopyPath(newFile));
+    const Result<QByteArray> content = writeWorkingCopy(document, newFile);
     if (newFile)
-        QFile::remove(workingCopyPath(newFile));
+        workingFolder::remove(workingCopyName(newFile));
     if (!content)
         return content.failure();
     const SeenFile before = seenFile(target);

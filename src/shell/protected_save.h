@@ -17,5 +17,5 @@ Status Save_FileProt(plist& document, const QString& target, bool newFile, SeenF
 /// The file or folder at `path`, without following a link in its last part; none where there is nothing.
 SeenFile seenFile(const QString& path);
 
-QString workingCopyPath(bool newFile);
+/// Removes the working copies that the routes keep in the working folder.
 void removeWorkingCopies();
