@@ -214,3 +214,28 @@ TEST_F(TemporaryFolder, WhatIsPutInItsPlaceIsLeftWholeAndTheSaveEndsWhole)
         }
     }
 }
+
+// A write in place that fails and cannot be undone names the copy of the earlier content, which the working folder
+// holds where the file's own folder takes none. It outlives the program, which ends as it always does.
+TEST_F(TemporaryFolder, TheCopyThatADamageMessageNamesOutlivesTheProgram)
+{
+    const QByteArray earlier = xmlPlist(original);
+    const QString file = put("EFI/config.plist", earlier);
+    protect(path("EFI"));
+    const QString temporary = path("tmp");
+    QDir().mkpath(temporary);
+    // The file is first padded to the new length, which holds; the new content and the earlier one put back do not.
+    const ProcessOutcome saved =
+        runProcess("env", QStringList{"TMPDIR=" + temporary} +
+                              straced({"-o", "/dev/null", "-e", "inject=pwrite64:error=EIO:when=2+"},
+                                      saveOnceCommand(file, "saved")));
+    EXPECT_EQ(saved.exitCode, 1);
+    static const QRegularExpression keptIn("the file is damaged; a copy of it is kept in (.+)$");
+    const QRegularExpressionMatch copy = keptIn.match(saved.errors);
+    ASSERT_TRUE(copy.hasMatch()) << saved.errors.toStdString();
+    const QString folder = onlyWorkingFolderIn(temporary);
+    EXPECT_EQ(QFileInfo(copy.captured(1)).path(), folder);
+    EXPECT_EQ(contentOf(copy.captured(1)), earlier);
+    EXPECT_EQ(namesIn(folder), QStringList{QFileInfo(copy.captured(1)).fileName()});
+    EXPECT_NE(contentOf(file), earlier);
+}
