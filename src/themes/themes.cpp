@@ -57,6 +57,9 @@ themes::themes(App& app, QWidget* parent, const QString& status, std::chrono::mi
     connect(this, &themes::finished, this, [this] {
         m_download.reset();
         m_previewRequest.reset();
+        // A download cut short by the close leaves nothing.
+        if (std::exchange(m_archive, nullptr))
+            workingFolder::remove(archiveName);
     });
 }
 
