@@ -1,8 +1,6 @@
 #include "editor/config_file.h"
 
-#include "platform/folders.h"
 #include "platform/paths.h"
-#include "platform/process.h"
 #include "shell/protected_save.h"
 
 #include <QFileInfo>
@@ -25,18 +23,6 @@ Result<ConfigFile> locate(const QString& path, bool newFile)
                       .seenFolder = seenFile(real.path())};
 }
 
-// In the words of the copying program, which name the file and the system's cause.
-QString reasonOf(const ProcessOutcome& copied)
-{
-    QString said = copied.errors;
-    // It begins with its own name, as it was started.
-    if (const qsizetype colon = said.indexOf(": "); colon > 0 && said.left(colon).endsWith("cp"))
-        said.remove(0, colon + 2);
-    if (!said.isEmpty())
-        return said;
-    return copied.exitCode < 0 ? "cp did not run" : "cp ended with status " + QString::number(copied.exitCode);
-}
-
 // As the system refuses where it guards such folders: the document would become the other user's.
 Status mayMakeAnew(const QString& file)
 {
@@ -56,20 +42,10 @@ OpenedConfig ConfigFile::open(const QString& path)
         return {std::move(refused), {}};
     }
     ConfigFile file = std::move(*located);
-    Status workingCopy;
-    QString source = file.pathFile;
-    if (!file.savesDirectly && QFileInfo(source).isFile()) {
-        if (const Result<QString> folder = folders::temporaryFolder(); !folder) {
-            workingCopy = Failure{"Failed to copy: " + folder.message()};
-        } else if (const ProcessOutcome copied = runProcess("cp", {"-f", source, workingCopyPath(false)});
-                   copied.succeeded()) {
-            source = workingCopyPath(false);
-        } else {
-            workingCopy = Failure{"Failed to copy: " + reasonOf(copied)};
-        }
-    }
-    file.prefs = std::make_unique<plist>(source);
-    return {std::move(file), workingCopy};
+    // Read from the file itself, also where its folder is protected: a save hands the content on from memory, so no
+    // copy of it is made in the working folder.
+    file.prefs = std::make_unique<plist>(file.pathFile);
+    return {std::move(file), {}};
 }
 
 Result<ConfigFile> ConfigFile::saveTarget(const QString& path, const plist* content)

@@ -169,7 +169,6 @@ void forms::closeEvent(QCloseEvent* event)
 {
     if (m_asksBeforeClosing && Event_CancelClose())
         return event->ignore();
-    removeWorkingCopies();
     m_app.finestra = App::WindowNone;
     setWindowModified(false);
     emit closed();

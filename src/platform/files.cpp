@@ -209,17 +209,17 @@ public:
             copy.m_path = place.pathOf(copy.m_name);
             return copy;
         }
-        const Result<QString> temporary = folders::temporaryFolder();
+        const Result<workingFolder::Held> temporary = workingFolder::held();
         Status inTemporary = temporary ? Status() : temporary.failure();
         if (temporary) {
-            copy.m_folder =
-                Descriptor(open(QFile::encodeName(*temporary), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            copy.m_folder = Descriptor(fcntl(temporary->descriptor, F_DUPFD_CLOEXEC, 0));
             inTemporary = copy.m_folder ? copy.write(place.name, content) : Status(systemFailure());
         }
         if (!inTemporary)
             return Failure{"No copy of the earlier content could be made beside the file (" + beside.message() +
-                           ") nor in the temporary folder (" + inTemporary.message() + "), so nothing was written"};
-        copy.m_path = QDir(*temporary).filePath(QFile::decodeName(copy.m_name));
+                           ") nor in the temporary folder" + (temporary ? " " + temporary->path : QString()) + " (" +
+                           inTemporary.message() + "), so nothing was written"};
+        copy.m_path = QDir(temporary->path).filePath(QFile::decodeName(copy.m_name));
         return copy;
     }
 

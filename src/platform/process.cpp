@@ -65,9 +65,10 @@ ProcessOutcome runProcess(const QString& program, const QStringList& arguments,
     return run(program, arguments, limits, nullptr);
 }
 
-ProcessOutcome runProcessWithInput(const QString& program, const QStringList& arguments, const QByteArray& input)
+ProcessOutcome runProcessWithInput(const QString& program, const QStringList& arguments, const QByteArray& input,
+                                   const std::optional<ProcessLimits>& limits)
 {
-    return run(program, arguments, std::nullopt, &input);
+    return run(program, arguments, limits, &input);
 }
 
 bool isOnPath(const QString& program)

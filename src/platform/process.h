@@ -27,6 +27,7 @@ struct ProcessOutcome {
 ProcessOutcome runProcess(const QString& program, const QStringList& arguments,
                           const std::optional<ProcessLimits>& limits = std::nullopt);
 /// The same, with `input` on its standard input, which ends there.
-ProcessOutcome runProcessWithInput(const QString& program, const QStringList& arguments, const QByteArray& input);
+ProcessOutcome runProcessWithInput(const QString& program, const QStringList& arguments, const QByteArray& input,
+                                   const std::optional<ProcessLimits>& limits = std::nullopt);
 
 bool isOnPath(const QString& program);

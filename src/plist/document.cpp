@@ -1,7 +1,6 @@
 #include "plist/document.h"
 
 #include "platform/files.h"
-#include "platform/folders.h"
 #include "platform/plutil.h"
 #include "plist/binary_padding.h"
 #include "plist/value_text.h"
@@ -9,7 +8,6 @@
 #include "plist/xml_scanner.h"
 #include "plist/xml_writer.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -36,42 +34,9 @@ bool isBinaryPlist(const QByteArray& content)
     return content.left(6).toLower() == "bplist";
 }
 
-QString workingCopyFailure(const QString& folder)
+Result<XmlPlist> readBinaryPlist(const QByteArray& content)
 {
-    return "The temporary folder " + folder + " cannot hold the working copy: ";
-}
-
-// The converter reads a file, so a binary document passes through a working copy in the temporary folder. Where
-// that cannot be written, the fault is the folder's and says nothing of the document.
-Result<QString> putWorkingCopy(const QString& name, const QByteArray& content)
-{
-    const Result<QString> folder = folders::temporaryFolder();
-    if (!folder)
-        return folder.failure();
-    QString copy = QDir(*folder).filePath(name);
-    if (const Status written = writeFileSafely(copy, content); !written)
-        return Failure{workingCopyFailure(*folder) + written.message()};
-    return copy;
-}
-
-// The same for the working copies through which a protected folder is written.
-QString writeFailure(const QString& file)
-{
-    const Result<QString> folder = folders::temporaryFolder();
-    if (folder && QFileInfo(file).absolutePath() == QFileInfo(*folder).absoluteFilePath())
-        return workingCopyFailure(*folder);
-    return "Could not open file for saving: ";
-}
-
-Result<QByteArray> convert(const QString& name, const QByteArray& content, PlistFormat format)
-{
-    const Result<QString> copy = putWorkingCopy(name, content);
-    return copy ? convertPlist(*copy, format) : copy.failure();
-}
-
-Result<XmlPlist> readBinaryPlist(const QString& workingCopy)
-{
-    const Result<QByteArray> xml = convertPlist(workingCopy, PlistFormat::Xml);
+    const Result<QByteArray> xml = convertPlist(content, PlistFormat::Xml);
     if (!xml)
         return xml.failure();
     Result<XmlPlist> read = readXmlPlist(*xml, LineEnds::Keep);
@@ -149,11 +114,7 @@ Status plist::Load(const QString& file)
     if (!content)
         return Failure{"The file cannot be read: " + content.message()};
     const bool binary = isBinaryPlist(*content);
-    const Result<QString> copy = binary ? putWorkingCopy(workingCopyName(), *content) : QString();
-    m_couldNotBeRead = !copy;
-    if (!copy)
-        return copy.failure();
-    Result<XmlPlist> read = binary ? readBinaryPlist(*copy) : readXmlPlist(*content);
+    Result<XmlPlist> read = binary ? readBinaryPlist(*content) : readXmlPlist(*content);
     if (!read)
         return Failure{"Not a plist file: " + read.message()};
     m_isBinary = binary;
@@ -166,12 +127,6 @@ void plist::setRoot(std::unique_ptr<plistDict> root)
 {
     m_root = std::move(root);
     m_root->m_document = this;
-}
-
-QString plist::workingCopyName() const
-{
-    constexpr qsizetype longestStem = 60; // Leaves room within the longest name that a file may have.
-    return QFileInfo(m_savePath).fileName().left(longestStem) + " temp";
 }
 
 Failure plist::fail(const QString& message)
@@ -200,13 +155,13 @@ Result<QByteArray> plist::encode()
     if (xml == m_converted.xml)
         return m_converted.binary;
     // The converter does not say when it fails, so what it made must read back as this very tree.
-    Result<QByteArray> binary = convert(workingCopyName(), xml, PlistFormat::Binary);
+    Result<QByteArray> binary = convertPlist(xml, PlistFormat::Binary);
     if (!binary)
         return binary;
     const Failure changed{"the conversion did not keep every value"};
     if (!isBinaryPlist(*binary))
         return changed;
-    const Result<QByteArray> back = convert(workingCopyName(), *binary, PlistFormat::Xml);
+    const Result<QByteArray> back = convertPlist(*binary, PlistFormat::Xml);
     if (!back)
         return back.failure();
     const Result<XmlPlist> again = readXmlPlist(*back, LineEnds::Keep);
@@ -216,18 +171,7 @@ Result<QByteArray> plist::encode()
     return binary;
 }
 
-Status plist::write(const QString& file, const WriteRules& rules)
-{
-    const Result<QByteArray> content = encoded();
-    if (!content)
-        return content.failure();
-    if (const Status written = writeFileSafely(file, *content, m_isBinary ? padBinaryPlist : padWithBlanks, rules);
-        !written)
-        return fail(writeFailure(file) + written.message());
-    return {};
-}
-
-Result<QByteArray> plist::encoded()
+Result<QByteArray> plist::contentToSave()
 {
     if (m_isDamaged)
         return fail("Will not save over a file that failed to load");
@@ -237,6 +181,17 @@ Result<QByteArray> plist::encoded()
                                 : "Could not write the document as XML: ") +
                     content.message());
     return content;
+}
+
+Status plist::write(const QString& file, const WriteRules& rules)
+{
+    const Result<QByteArray> content = contentToSave();
+    if (!content)
+        return content.failure();
+    if (const Status written = writeFileSafely(file, *content, m_isBinary ? padBinaryPlist : padWithBlanks, rules);
+        !written)
+        return fail("Could not open file for saving: " + written.message());
+    return {};
 }
 
 Status plist::saveCopy(const QString& file)
@@ -275,6 +230,5 @@ Status plist::SaveAsInvisible(bool cleanUp)
 
 void plist::Cleanup()
 {
-    if (const QString copy = m_isBinary ? folders::temporary(workingCopyName()) : QString(); !copy.isEmpty())
-        QFile::remove(copy);
+    // A binary file is converted on pipes, and leaves no working copy.
 }

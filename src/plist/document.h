@@ -8,8 +8,8 @@
 
 /// One property-list document, bound to a file. Failures are left in error() and errorMessage().
 ///
-/// A save is all or nothing. A binary file is read and written through an XML working copy in the Temporary
-/// folder, and stays binary.
+/// A save is all or nothing. A binary file is converted to XML and back by a child process, on pipes, and stays
+/// binary.
 class plist {
 public:
     /// Loads `file`, or `fallback` if `file` does not exist. Saves go to `file` either way. With neither, the
@@ -32,7 +32,7 @@ public:
     const QString& errorMessage() const { return m_errorMessage; }
     /// The file is there but did not load. The tree is then empty, and Save refuses to put it in the file's place.
     bool isDamaged() const { return m_isDamaged; }
-    /// It did not load for a cause other than what it holds: its rights, the disk, the temporary folder. Not even
+    /// It did not load for a cause other than what it holds: its rights or the disk. Not even
     /// Save_Config puts anything in its place.
     bool couldNotBeRead() const { return m_couldNotBeRead; }
     /// When set, it is handed each error that a node reports.
@@ -43,16 +43,16 @@ public:
     Status Save_Config(bool cleanUp = false);
     /// Writes what Save would write, but to `file`.
     Status saveCopy(const QString& file);
-    /// What Save would write, with the failure that it would report.
-    Result<QByteArray> encoded();
     /// As Save, under `rules`.
     Status saveUnder(const WriteRules& rules);
+    /// What a save would write, for a route that hands it on instead of writing a file. A failure is kept as a save's.
+    Result<QByteArray> contentToSave();
 
     // Not called by the program, but part of the document's interface.
 
     /// As Save, and then hides the file.
     Status SaveAsInvisible(bool cleanUp = false);
-    /// Deletes the working copy of a binary file.
+    /// Deletes the working copy of a binary file, which the conversion on pipes no longer makes.
     void Cleanup();
 
     /// Starts a search for leaf values that contain `text`, in the order of the file.
@@ -72,7 +72,6 @@ private:
     Status Load(const QString& file);
     Result<QByteArray> encode();
     Status write(const QString& file, const WriteRules& rules = {});
-    QString workingCopyName() const;
     void setRoot(std::unique_ptr<plistDict> root);
     Failure fail(const QString& message);
     void reportFromNode(bool isError, const QString& message);

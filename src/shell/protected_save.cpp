@@ -16,15 +16,6 @@
 
 namespace {
 
-[[maybe_unused]] Status writeWorkingCopy(plist& document, bool newFile)
-{
-    if (const Result<QString> folder = folders::temporaryFolder(); !folder)
-        return folder.failure();
-    // The copy made at opening has the mode of its read-only original.
-    QFile::remove(workingCopyPath(newFile));
-    return document.saveCopy(workingCopyPath(newFile));
-}
-
 // New files are made under it. Linux tells it; elsewhere it can only be read by setting it, and another thread that
 // makes a file in that instant would meet the one set meanwhile.
 unsigned currentUmask()
@@ -88,23 +79,11 @@ SeenFile seenFile(const QString& path)
     return {quint64(status.st_dev), quint64(status.st_ino)};
 }
 
-QString workingCopyPath(bool newFile)
-{
-    return folders::temporary(newFile ? "config_new.plist" : "config_temp.plist");
-}
-
-void removeWorkingCopies()
-{
-    for (const bool newFile : {true, false})
-        if (const QString copy = workingCopyPath(newFile); !copy.isEmpty())
-            QFile::remove(copy);
-}
-
 Status Save_DirProt(plist& document, const QString& target, bool newFile, SeenFile& seen, SeenFile folder)
 {
     if (newFile)
         return Save_FileProt(document, target, newFile, seen, folder);
-    const Result<QByteArray> content = document.encoded();
+    const Result<QByteArray> content = document.contentToSave();
     if (!content)
         return content.failure();
     // A binary file keeps its trailer at its very end, so it is padded inside, and never made shorter.
@@ -119,7 +98,7 @@ Status Save_FileProt(plist& document, const QString& target, bool newFile, SeenF
     if (Status writable = volumeTakesWrites(target); !writable)
         return writable;
     // Only root reads it, from a pipe: nothing of it is left on the disk where another program might change it.
-    const Result<QByteArray> content = document.encoded();
+    const Result<QByteArray> content = document.contentToSave();
     if (!content)
         return content.failure();
     const SeenFile before = seenFile(target);

@@ -17,6 +17,3 @@ Status Save_FileProt(plist& document, const QString& target, bool newFile, SeenF
 
 /// The file or folder at `path`, without following a link in its last part; none where there is nothing.
 SeenFile seenFile(const QString& path);
-
-QString workingCopyPath(bool newFile);
-void removeWorkingCopies();

@@ -1,37 +1,46 @@
 #include "themes/theme_database.h"
 
-#include "platform/files.h"
 #include "platform/folders.h"
-#include "plist/document.h"
-
-#include <QFile>
+#include "platform/plutil.h"
+#include "plist/xml_reader.h"
 
 namespace {
 
-QString databasePath()
+// In the working folder, for the rest of the run.
+constexpr auto databaseName = "themes_db.plist";
+
+Result<XmlPlist> readDatabase(const QByteArray& content)
 {
-    return folders::temporary("themes_db.plist");
+    if (content.left(6).toLower() != "bplist")
+        return readXmlPlist(content);
+    const Result<QByteArray> xml = convertPlist(content, PlistFormat::Xml);
+    return xml ? readXmlPlist(*xml, LineEnds::Keep) : xml.failure();
 }
 
 } // namespace
 
 Status keepThemeDatabase(const QByteArray& content)
 {
-    if (Status written = writeFileSafely(databasePath(), content); !written)
+    if (Status written = workingFolder::put(databaseName, content); !written)
         return written;
     const auto entries = ScanThemes();
     if (entries)
         return {};
-    QFile::remove(databasePath());
+    workingFolder::remove(databaseName);
     return entries.failure();
 }
 
 Result<QList<ThemeDbEntry>> ScanThemes()
 {
-    const plist database(databasePath());
-    const plistDict* array = database.root().findNode("Themes", ValueType::Array);
+    const Result<QByteArray> content = workingFolder::read(databaseName);
+    if (!content)
+        return content.failure();
+    const Result<XmlPlist> database = readDatabase(*content);
+    if (!database)
+        return Failure{"Not a plist file: " + database.message()};
+    const plistDict* array = database->root->findNode("Themes", ValueType::Array);
     if (!array)
-        return Failure{database.error() ? database.errorMessage() : "It has no list of themes"};
+        return Failure{"It has no list of themes"};
 
     QList<ThemeDbEntry> entries;
     for (const plistDict::Entry& element : array->entries())

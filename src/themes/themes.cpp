@@ -14,9 +14,16 @@
 
 namespace {
 
-QString archivePath()
+// In the working folder, from the download to the end of the unpacking.
+constexpr auto archiveName = "theme.zip";
+
+// All that arrived is in the file, or the cause is named.
+Status finishArchive(QFile& archive)
 {
-    return folders::temporary("theme.zip");
+    if (!archive.flush())
+        return Failure{causeOf(archive)};
+    archive.close();
+    return {};
 }
 
 /// The most that a theme archive for `themesFolder` may hold, and what is said of a larger one.
@@ -50,6 +57,9 @@ themes::themes(App& app, QWidget* parent, const QString& status, std::chrono::mi
     connect(this, &themes::finished, this, [this] {
         m_download.reset();
         m_previewRequest.reset();
+        // A download cut short by the close leaves nothing.
+        if (std::exchange(m_archive, nullptr))
+            workingFolder::remove(archiveName);
     });
 }
 
@@ -162,9 +172,13 @@ void themes::startDownload(bool applies)
     const ThemeDbEntry entry = m_entries.value(ListThemes->ListIndex());
     if (const auto plain = checkThemeName(entry.name); !plain)
         return fail(plain.message());
-    m_archive = std::make_unique<QSaveFile>(archivePath());
-    if (!m_archive->open(QIODevice::WriteOnly))
+    Result<Descriptor> made = workingFolder::make(archiveName);
+    if (!made)
+        return fail(made.message());
+    m_archive = std::make_unique<QFile>();
+    if (!m_archive->open(made->get(), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle))
         return fail(causeOf(*m_archive));
+    made->release();
 
     setBusy(true);
     Status->setText(App::kContactingserver());
@@ -178,7 +192,7 @@ void themes::startDownload(bool applies)
     connect(m_download.get(), &HttpGet::connected, this, [this] { Status->setText(App::kConnectionestablished()); });
     connect(m_download.get(), &HttpGet::progress, this, &themes::showReceiving);
     connect(m_download.get(), &HttpGet::finished, this, [this, job](const HttpReply& reply) {
-        if (const auto arrived = reply.ok() ? commitSafely(*m_archive) : Failure{reply.error})
+        if (const auto arrived = reply.ok() ? finishArchive(*m_archive) : Failure{reply.error})
             unpack(job);
         else
             fail(App::kErrorocurred() + ": " + arrived.message());
@@ -196,10 +210,16 @@ void themes::showReceiving(qint64 received, qint64 total)
 
 void themes::unpack(const Job& job)
 {
+    m_archive.reset();
+    // Read through the file that arrived, wherever the working folder's name leads meanwhile.
+    auto archive = std::make_shared<Result<Descriptor>>(workingFolder::open(archiveName));
+    if (!*archive)
+        return fail(App::kErrorocurred() + ": " + archive->message());
     Status->setText(App::kComplete());
-    auto* unpacking = new ZipProgressWin(this, archivePath(), job.themesFolder, job.name_theme);
-    connect(unpacking, &ZipProgressWin::unpacked, this, [this, job](const QString& error) {
-        QFile::remove(archivePath());
+    auto* unpacking =
+        new ZipProgressWin(this, "/dev/fd/" + QString::number((*archive)->get()), job.themesFolder, job.name_theme);
+    connect(unpacking, &ZipProgressWin::unpacked, this, [this, job, archive](const QString& error) {
+        workingFolder::remove(archiveName);
         if (error.isEmpty())
             complete(job);
         else
@@ -234,6 +254,7 @@ void themes::fail(const QString& why)
 {
     m_download.reset();
     m_archive.reset();
+    workingFolder::remove(archiveName);
     setBusy(false);
     Status->setText("The theme was not installed. " + why);
 }

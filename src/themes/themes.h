@@ -8,9 +8,9 @@
 #include "themes/preview.h"
 #include "themes/theme_database.h"
 
+#include <QFile>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 
 /// Lists the database's themes, downloads them onto a volume, and applies an installed one. It opens on the
 /// theme and the volume that were chosen last.
@@ -73,7 +73,7 @@ private:
     App& m_app;
     std::chrono::milliseconds m_timeLimit;
     QList<ThemeDbEntry> m_entries;
-    std::unique_ptr<QSaveFile> m_archive;
+    std::unique_ptr<QFile> m_archive;
     HttpGet::Handle m_previewRequest;
     HttpGet::Handle m_download;
     int m_pieces = 0;

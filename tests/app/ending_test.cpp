@@ -3,10 +3,15 @@
 #include "support/program.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 
 #include <csignal>
 #include <cstring>
+#include <map>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -15,39 +20,73 @@ using EndingWithoutAsking = Program;
 
 } // namespace
 
-TEST_F(Ending, BySignalRemovesTheWorkingFolderAsQuitDoes)
+// At start the working folders that stopped runs left go, but for the copies that failed saves named; a live run's, one
+// of another make and a link stay. The end by signal then keeps them as Quit does.
+TEST_F(Ending, BySignalKeepsWhatTheStartLeftOfEarlierRuns)
 {
-    // A binary file of preferences is read through a copy in the working folder, which the program makes at start.
-    const QByteArray preferences = binaryPlist("{'CheckUpdateStartup': False, 'recent': ['/a'], 'Other': 1}");
-    const QString preferencesFile = put(".config/ombrelin.preferences.plist", preferences);
     const QString temporary = path("tmp");
     const QString runtime = path("runtime");
     for (const QString& folder : {temporary, runtime})
         QDir().mkpath(folder);
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const auto folderOf = [&](const QString& name, mode_t mode, const QStringList& files) {
+        const QString folder = temporary + '/' + name;
+        for (const QString& file : files)
+            put(folder + '/' + file, file.toUtf8());
+        chmod(qPrintable(folder), mode);
+        return folder;
+    };
+    const QString keptCopy = ".config.plist.ombrelin-earlier-0ab12z";
+    // A running program holds its folder's lock.
+    const QString live = folderOf("ombrelin-Live01", 0700, {"theme.zip"});
+    QProcess holder;
+    holder.start("flock", {"--exclusive", live, "sleep", "600"});
+    ASSERT_TRUE(holder.waitForStarted());
+    const auto ending = qScopeGuard([&holder] {
+        kill(pid_t(holder.processId()), SIGKILL);
+        holder.waitForFinished();
+    });
+    QFile::link(folderOf("mine", 0700, {"theme.zip"}), temporary + "/ombrelin-Link01");
+    const std::map<QString, QStringList> staying{
+        {"mine", {"theme.zip"}},
+        {"ombrelin-Kept01", {keptCopy, "sub"}},
+        {"ombrelin-Link01", {"theme.zip"}},
+        {"ombrelin-Live01", {"theme.zip"}},
+        {"ombrelin-Open01", {"theme.zip"}},
+        {"ombrelin-Longer01", {"theme.zip"}},
+    };
+    folderOf("ombrelin-Open01", 0755, {"theme.zip"});
+    folderOf("ombrelin-Longer01", 0700, {"theme.zip"});
+    // Where Qt keeps an ordinary user's runtime files is of no concern here.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("TMPDIR", temporary);
     environment.insert("XDG_RUNTIME_DIR", runtime);
 
     for (const int number : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(strsignal(number));
+        const QString stopped = folderOf("ombrelin-Dead01", 0700, {"theme.zip", "sub/theme.zip"});
+        folderOf("ombrelin-Kept01", 0700, {"theme.zip", "sub/" + keptCopy, keptCopy});
         QProcess program;
         program.setProcessEnvironment(environment);
         program.start(PROGRAM, {});
         ASSERT_TRUE(program.waitForStarted());
-        const auto workingCopy = [&] {
-            const QStringList folders = namesIn(temporary);
-            return folders.size() == 1 && namesIn(temporary + '/' + folders[0]).size() == 1;
-        };
-        ASSERT_TRUE(eventually(workingCopy));
+        ASSERT_TRUE(eventually([&] { return !QFileInfo::exists(stopped); }));
 
         ASSERT_EQ(kill(pid_t(program.processId()), number), 0);
         ASSERT_TRUE(program.waitForFinished(20'000));
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 0);
         EXPECT_EQ(program.readAllStandardError(), "");
-        EXPECT_EQ(namesIn(temporary), QStringList());
-        EXPECT_EQ(contentOf(preferencesFile), preferences);
+        QStringList names;
+        for (const auto& [name, holds] : staying) {
+            names << name;
+            EXPECT_EQ(namesIn(temporary + '/' + name), holds) << name.toStdString();
+        }
+        QStringList listed = namesIn(temporary);
+        listed.sort();
+        EXPECT_EQ(listed, names);
+        EXPECT_EQ(contentOf(temporary + "/ombrelin-Kept01/" + keptCopy), keptCopy.toUtf8());
+        EXPECT_EQ(namesIn(temporary + "/ombrelin-Kept01/sub"), QStringList{keptCopy});
     }
 }
 

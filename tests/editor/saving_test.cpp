@@ -348,29 +348,6 @@ TEST_F(Saving, AFailedSaveDoesNotTakeASectionFromTheOpenDocument)
     EXPECT_EQ(saved(), "{'CPU': {'Unshown': 1}}");
 }
 
-TEST_F(Saving, AFailedWorkingCopyAtOpeningSaysWhyAndSendsNoStaleOne)
-{
-    const QString file = place(xmlPlist(before), ProtectedFile);
-    const QString copy = folders::temporary("config_temp.plist");
-    // The copying program begins with its name as it was started.
-    const std::pair<QByteArray, QString> cases[] = {
-        {"echo \"$0: error writing '$last': No space left on device\" >&2; exit 1",
-         "Failed to copy: error writing '" + copy + "': No space left on device"},
-        {"exit 3", "Failed to copy: cp ended with status 3"},
-    };
-    for (const auto& [failure, message] : cases) {
-        standIn("cp", R"(for last; do :; done; echo stale >"$last"; )" + failure);
-        open(file);
-        EXPECT_EQ(said(), message);
-        // The script that puts the file in place uses the system's cp.
-        QFile::remove(path("bin/cp"));
-        type("qpi", "2");
-        EXPECT_EQ(saved(), value(after));
-        type("qpi", "1");
-        command("SaveItem");
-    }
-}
-
 TEST_F(Saving, SaveWorksForANameAsLongAsTheFolderAllows)
 {
     QStringList names;
@@ -508,8 +485,8 @@ TEST_F(Saving, AFileThatCannotBeReadIsReportedWithItsCause)
         const QString message = said();
         EXPECT_THAT(message, Says("The file cannot be read: Permission denied"));
         EXPECT_THAT(message, testing::Not(Says("Not a plist file")));
-        // One message, in which the working copy names its own cause.
-        EXPECT_EQ(message.count("Permission denied"), route == Plain ? 1 : 2) << message.toStdString();
+        // One message: the file is read where it is, also in a protected folder.
+        EXPECT_EQ(message.count("Permission denied"), 1) << message.toStdString();
         EXPECT_EQ(message.count("was not opened"), 1) << message.toStdString();
         EXPECT_FALSE(item("SaveItem").isEnabled());
         QFile::setPermissions(path("E F I"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

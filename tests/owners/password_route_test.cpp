@@ -289,7 +289,10 @@ TEST_F(PasswordRoute, TheContentComesFromTheProgramWhateverTakesTheWorkingCopysP
 
     for (const QByteArray& swap : {"ln -s " + QFile::encodeName(secret) + " \"$copy\"", QByteArray(R"(mkfifo "$copy")"),
                                    QByteArray(R"(ln -s /dev/zero "$copy")")}) {
-        whileAsked(R"(for copy in "$TMPDIR"/*/config_temp.plist; do rm -f "$copy"; )" + swap + "; done");
+        // Whatever working folder there is, the name of a working copy in it leads elsewhere.
+        whileAsked(R"(for folder in "$TMPDIR"/ombrelin-*/; do [ -d "$folder" ] || continue; )"
+                   R"(copy="${folder}config_temp.plist"; rm -f "$copy"; )" +
+                   swap + "; done");
         const ProcessOutcome saved = saveAsSaver(file, "saved " + swap);
         EXPECT_EQ(saved.errors.toStdString(), "") << swap.toStdString();
         EXPECT_THAT(contentOf(file).toStdString(), testing::HasSubstr("<string>saved " + swap.toStdString()));

@@ -5,11 +5,13 @@
 #include "support/sandbox.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QScopeGuard>
 
 #include <array>
 #include <ctime>
+#include <functional>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -408,6 +410,39 @@ TEST_F(Platform, TheTemporaryFolderIsPrivateEvenAfterACleanerRemovedIt)
     struct stat folder {};
     ASSERT_EQ(stat(qPrintable(folders::temporary({})), &folder), 0);
     EXPECT_EQ(folder.st_mode & 0777, 0700U);
+}
+
+// What else has a name in it, as a leftover of the user's own or a link, is never followed: a file is made anew in its
+// place, and only a plain file is read.
+TEST_F(Platform, TheWorkingFolderMakesItsFilesAnewAndReadsNoneThroughALink)
+{
+    const QString secret = put("private/secret", "private");
+    const QString folder = folders::temporary({});
+    ASSERT_FALSE(folder.isEmpty());
+    const struct {
+        const char* planted;
+        std::function<void(const QString& place)> plant;
+    } cases[] = {
+        {"a link to a file", [&](const QString& place) { QFile::link(secret, place); }},
+        {"a link to nothing", [&](const QString& place) { QFile::link(path("private/missing"), place); }},
+        {"a pipe", [&](const QString& place) { mkfifo(qPrintable(place), 0600); }},
+    };
+    for (const auto& [planted, plant] : cases) {
+        SCOPED_TRACE(planted);
+        const QString place = QDir(folder).filePath("config_temp.plist");
+        plant(place);
+        EXPECT_FALSE(workingFolder::read("config_temp.plist"));
+        EXPECT_EQ(workingFolder::put("config_temp.plist", "working copy").message(), "");
+        EXPECT_EQ(contentOf(place), "working copy");
+        EXPECT_FALSE(QFileInfo(place).isSymLink());
+        EXPECT_EQ(*workingFolder::read("config_temp.plist"), "working copy");
+        workingFolder::remove("config_temp.plist");
+        EXPECT_FALSE(QFileInfo::exists(place));
+        EXPECT_EQ(contentOf(secret), "private");
+        EXPECT_EQ(namesIn(path("private")), QStringList{"secret"});
+    }
+    EXPECT_THAT(workingFolder::put("../escaped", "x").message(), Says("No file can be named"));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(folder).path() + "/escaped"));
 }
 
 TEST_F(Platform, ArgumentsReachAProgramAsTheyAre)

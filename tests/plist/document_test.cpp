@@ -1,4 +1,3 @@
-#include "platform/folders.h"
 #include "plist/document.h"
 #include "support/plistlib.h"
 #include "support/sandbox.h"
@@ -55,17 +54,6 @@ TEST_F(Document, AFailedSaveSaysSoAndLeavesTheFileWhole)
         EXPECT_EQ(contentOf(document.savePath()), content);
         EXPECT_EQ(namesIn(path("efi")), QStringList{"config.plist"});
     }
-}
-
-TEST_F(Document, AWorkingCopyThatTheTemporaryFolderCannotHoldIsNamedAsTheFolders)
-{
-    plist document(put("config.plist", xmlPlist("{'a': 1}")));
-    const Result<QString> temporary = folders::temporaryFolder();
-    ASSERT_TRUE(temporary);
-    const FullDisk disk(10);
-    EXPECT_EQ(document.saveCopy(folders::temporary("config_temp.plist")).message(),
-              "The temporary folder " + *temporary + " cannot hold the working copy: File too large");
-    EXPECT_EQ(document.saveCopy(path("copy.plist")).message(), "Could not open file for saving: File too large");
 }
 
 TEST_F(Document, AConverterThatFailsOrLiesHarmsNoFile)

@@ -42,22 +42,10 @@ TEST_F(Preferences, TheToggleReplacesADamagedFileAndReportsAFailure)
 TEST_F(Preferences, ThatCouldNotBeReadAreToldOnceAndLeftAsTheyAre)
 {
     const QByteArray content = binaryPlist("{'CheckUpdateStartup': False, 'recent': ['/a'], 'Other': 1}");
-    const QString temporary = path("tmp");
-    QDir().mkpath(temporary);
-    protect(temporary);
-    const QByteArray earlierFolder = qgetenv("TMPDIR");
-    const Result<QString> workingFolder = folders::temporaryFolder();
-    ASSERT_TRUE(workingFolder);
     const auto everything = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
 
     // How the file is kept from being read, and what the message names as the cause.
     const std::pair<std::function<void(bool)>, QString> cases[] = {
-        {[&](bool unusable) {
-             // The working folder that exists already, and any that would be made instead.
-             QFile::setPermissions(*workingFolder, unusable ? QFile::ReadOwner | QFile::ExeOwner : everything);
-             qputenv("TMPDIR", unusable ? QFile::encodeName(temporary) : earlierFolder);
-         },
-         "temporary folder"},
         {[&](bool unusable) { QFile::setPermissions(file(), unusable ? QFile::Permissions() : everything); },
          "Permission denied"},
     };
