@@ -11,7 +11,11 @@
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QStorageInfo>
+
+#include <csignal>
 
 using namespace std::chrono_literals;
 
@@ -762,4 +766,63 @@ TEST_F(Unpacking, AnInstallThatTheSystemFailsSaysWhyAndLeavesNothingBehind)
         EXPECT_GE(calls, 1) << call;
         EXPECT_EQ(failures > 0, fails) << call;
     }
+}
+
+TEST_F(Unpacking, AFolderMovedOutOfTheStagingFolderWhileItIsRemovedIsLeftWhereItWent)
+{
+    const QString program = QCoreApplication::applicationFilePath();
+    const QString archive = killed::zipOf(path("new.zip"), killed::newTheme);
+    const QString themes = path("themes");
+    const auto putEarlier = [&] {
+        QDir(themes).removeRecursively();
+        put("themes/T/a/b/c/f", "earlier");
+    };
+    // The first step up by "..", from "c" once it is empty, as the earlier copy is removed.
+    putEarlier();
+    ASSERT_TRUE(killed::installOnce(program, {"-o", path("trace"), "-e", "trace=openat"}, archive, themes).succeeded());
+    const QStringList calls = QString::fromUtf8(contentOf(path("trace"))).split('\n');
+    const QString process = calls.first().section(' ', 0, 0);
+    int upward = 0;
+    bool found = false;
+    for (const QString& call : calls) {
+        upward += call.startsWith(process + ' ') ? 1 : 0;
+        if ((found = call.startsWith(process + ' ') && call.contains(R"(, "..", )")))
+            break;
+    }
+    ASSERT_TRUE(found);
+
+    putEarlier();
+    QDir().mkpath(path("elsewhere"));
+    QProcess install;
+    install.start("env", {"ASAN_OPTIONS=detect_leaks=0", "strace", "-f", "-qq", "-o", path("stops"), "-e",
+                          "trace=openat", "-e", "inject=openat:signal=SIGSTOP:when=" + QString::number(upward), program,
+                          "--unpack-once", archive, themes, "T"});
+    ASSERT_TRUE(install.waitForStarted());
+    // The install, stopped in the folder "c", whose folder "b" now goes elsewhere.
+    static const QRegularExpression stopped(R"(^(\d+) --- stopped by SIGSTOP ---$)",
+                                            QRegularExpression::MultilineOption);
+    QRegularExpressionMatch stop;
+    // Whatever fails below, the install goes on to its end.
+    const auto resume = qScopeGuard([&] {
+        if (stop.hasMatch())
+            kill(stop.captured(1).toInt(), SIGCONT);
+    });
+    ASSERT_TRUE(
+        eventually([&] { return (stop = stopped.match(QString::fromUtf8(contentOf(path("stops"))))).hasMatch(); }));
+    QString moved;
+    for (const QString& name : namesIn(themes))
+        if (name.startsWith(".ombrelin-unpacking-"))
+            moved = themes + '/' + name + "/discarded/a/b";
+    ASSERT_TRUE(QFile::rename(moved, path("elsewhere/b"))) << moved.toStdString();
+    ASSERT_EQ(kill(stop.captured(1).toInt(), SIGCONT), 0);
+    ASSERT_TRUE(install.waitForFinished(30'000));
+    EXPECT_EQ(install.readAllStandardError(), "");
+    EXPECT_EQ(install.exitCode(), 0);
+
+    EXPECT_EQ(killed::stateOf(themes + "/T").toStdString(), "new");
+    EXPECT_EQ(namesIn(path("elsewhere")), QStringList{"b"});
+    // What stayed of the earlier copy stayed marked, and goes with the next install.
+    EXPECT_EQ(unpackTheme(killed::zipOf(path("other.zip"), killed::otherTheme), themes, "U", [](int) {}).message(), "");
+    EXPECT_EQ(namesIn(themes), (QStringList{"T", "U"}));
+    EXPECT_EQ(namesIn(path("elsewhere")), QStringList{"b"});
 }
