@@ -274,7 +274,11 @@ void folders::removeEarlierWorkingFolders()
     const Descriptor parent(open(QFile::encodeName(temporaryParent()), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!parent)
         return;
-    for (const QByteArray& name : entriesOf(parent.get()))
+    // What cannot be listed is left for a later start.
+    const Result<QByteArrayList> names = entriesOf(parent.get());
+    if (!names)
+        return;
+    for (const QByteArray& name : *names)
         removeStopped(parent.get(), name);
 }
 

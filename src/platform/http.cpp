@@ -33,6 +33,10 @@ HttpGet::HttpGet(const HttpRequest& request) : m_request(request), m_asked(reque
 {
     m_limit.callOnTimeout(this, [this] { finish("The server did not answer in time"); });
     m_limit.start(request.timeLimit);
+    if (request.sink && request.leastRate > 0) {
+        m_rateSpan.callOnTimeout(this, &HttpGet::judgeRate);
+        m_rateSpan.start(3 * request.timeLimit);
+    }
     if (const auto& module = network::module(); !module)
         finish(module.message());
     else if (!mayGoTo(request.url))
@@ -80,6 +84,7 @@ void HttpGet::follow(const QUrl& url)
     m_request.url = url;
     m_result = {};
     m_received = 0;
+    m_receivedBefore = 0;
     // Not from inside the signal of the transfer that the next one replaces.
     QTimer::singleShot(0, this, &HttpGet::send);
 }
@@ -116,6 +121,18 @@ void HttpGet::receive()
     }
 }
 
+void HttpGet::judgeRate()
+{
+    const std::chrono::milliseconds span = m_rateSpan.intervalAsDuration();
+    if (m_received - m_receivedBefore >= m_request.leastRate * span.count() / 1000) {
+        m_receivedBefore = m_received;
+        return;
+    }
+    const QString rate = m_request.leastRate % 1024 == 0 ? QString::number(m_request.leastRate / 1024) + " KiB"
+                                                         : QString::number(m_request.leastRate) + " bytes";
+    finish(QString("The server sent less than %1 a second for %2 seconds").arg(rate).arg(double(span.count()) / 1000));
+}
+
 QString HttpGet::failureOfReply() const
 {
     // Below 400 the status does not say what went wrong, as when the connection failed before or during the answer.
@@ -134,6 +151,7 @@ void HttpGet::finish(const QString& error)
     if (std::exchange(m_isOver, true))
         return;
     m_limit.stop();
+    m_rateSpan.stop();
     m_result.error = error;
     // Not from inside the reply's own signal: the reply cannot be aborted there, and the receiver may open a dialog.
     QTimer::singleShot(0, this, [this] {

@@ -28,6 +28,9 @@ struct HttpRequest {
     bool mustBeSecure = false;
     /// Takes the body of a large download as it comes. It must live as long as the request.
     QIODevice* sink = nullptr;
+    /// With a sink, the least that must arrive in each span of three times `timeLimit`, in bytes a second, so that a
+    /// server that sends a trickle, never silent for long, cannot hold the download for ever. None while 0.
+    qint64 leastRate = 0;
     /// The most that a body of status 200 may hold, and what the failure says of a larger one. The length that the
     /// server announces is held against it at once, and so is what arrives, before it goes further. A body in
     /// memory holds 32 MB at most.
@@ -64,6 +67,7 @@ private:
     void follow(const QUrl& url);
     void judgeAnnouncedLength();
     void receive();
+    void judgeRate();
     void finish(const QString& error);
     QString failureOfReply() const;
 
@@ -73,7 +77,10 @@ private:
     int m_redirects = 0;
     std::unique_ptr<network::Transfer> m_reply;
     QTimer m_limit;
+    QTimer m_rateSpan;
     HttpReply m_result;
     qint64 m_received = 0;
+    /// What had arrived when the span began.
+    qint64 m_receivedBefore = 0;
     bool m_isOver = false;
 };

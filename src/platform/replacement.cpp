@@ -84,7 +84,9 @@ void removeLeftover(int folder, const char* name, uid_t earlierOwner, std::time_
 void removeLeftovers(int folder, const QByteArray& stem, uid_t earlierOwner)
 {
     const std::time_t now = std::time(nullptr);
-    for (const QByteArray& name : entriesOf(folder))
+    // What a listing that failed would have named waits for the next save.
+    const Result<QByteArrayList> names = entriesOf(folder);
+    for (const QByteArray& name : names ? *names : QByteArrayList())
         if (isLeftoverName(name, stem))
             removeLeftover(folder, name.constData(), earlierOwner, now);
 }

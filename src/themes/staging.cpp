@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -49,28 +50,49 @@ bool exists(int folder, const QByteArray& name)
     return fstatat(folder, name.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-/// Empties the staging folder, its mark last, and removes it.
+/// Empties the staging folder and removes it. Its mark goes last, once nothing else is left, so that a folder that
+/// could not be emptied, as where a listing failed, stays marked for a later install to finish.
 bool removeStaging(int themes, int folder, const QString& folderName)
 {
+    const Result<QByteArrayList> names = entriesOf(folder);
+    if (!names)
+        return false;
     bool removed = true;
-    for (const QByteArray& entry : entriesOf(folder))
+    for (const QByteArray& entry : *names)
         if (entry != servesName)
             removed = removeEntry(folder, entry) && removed;
-    return removed && (unlinkat(folder, servesName, 0) == 0 || errno == ENOENT) &&
+    const auto isNotTheMark = [](const QByteArray& name) { return name != servesName; };
+    if (const Result<QByteArrayList> left = removed ? entriesOf(folder) : Failure{};
+        !left || std::ranges::any_of(*left, isNotTheMark))
+        return false;
+    return (unlinkat(folder, servesName, 0) == 0 || errno == ENOENT) &&
            unlinkat(themes, QFile::encodeName(folderName).constData(), AT_REMOVEDIR) == 0;
 }
 
 /// The theme that a staging folder serves, or nothing if it names none.
 QString servedBy(int folder)
 {
-    const int handle = openat(folder, servesName, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (handle < 0)
+    const Descriptor mark(openat(folder, servesName, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!mark)
         return {};
     QByteArray name(256, Qt::Uninitialized);
-    const ssize_t size = read(handle, name.data(), size_t(name.size()));
-    close(handle);
+    const ssize_t size = read(mark.get(), name.data(), size_t(name.size()));
     const QString theme = size > 0 ? QString::fromUtf8(name.first(size)) : QString();
     return checkThemeName(theme) ? theme : QString();
+}
+
+/// Writes all of `bytes`, as many times as the system takes part of them; a write that takes none says why in errno.
+bool writeWhole(int file, QByteArrayView bytes)
+{
+    while (!bytes.isEmpty()) {
+        const ssize_t written = write(file, bytes.data(), size_t(bytes.size()));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes = bytes.sliced(written);
+    }
+    return true;
 }
 
 /// A file system that keeps no locks, as some network ones, says so thus.
@@ -82,96 +104,108 @@ bool keepsNoLocks(int error)
 void recoverOne(int themes, const QString& folderName)
 {
     const QByteArray encoded = QFile::encodeName(folderName);
-    const int folder = openat(themes, encoded.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (folder < 0)
-        return;
+    const Descriptor folder(openat(themes, encoded.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat held {};
-    if (fstat(folder, &held) != 0 || held.st_uid != geteuid()) {
-        close(folder);
+    if (!folder || fstat(folder.get(), &held) != 0 || held.st_uid != geteuid())
         return;
-    }
     const bool isOld =
         QDateTime::fromSecsSinceEpoch(held.st_mtime).secsTo(QDateTime::currentDateTime()) > staleAfterSeconds;
     // A running install holds the lock. Where there are none, only age tells.
-    if (flock(folder, LOCK_EX | LOCK_NB) != 0 && (!keepsNoLocks(errno) || !isOld)) {
-        close(folder);
+    if (flock(folder.get(), LOCK_EX | LOCK_NB) != 0 && (!keepsNoLocks(errno) || !isOld))
         return;
-    }
-    const QByteArrayList names = entriesOf(folder);
-    if (names.contains(servesName)) {
+    // What cannot be listed is left as it is, rather than taken for empty.
+    const Result<QByteArrayList> names = entriesOf(folder.get());
+    if (!names)
+        return;
+    if (names->contains(servesName)) {
         // A folder of this layout: its install stopped.
-        const QString theme = servedBy(folder);
-        const bool keeps = names.contains(earlierName) &&
-                           (theme.isEmpty() || (!exists(themes, QFile::encodeName(theme)) &&
-                                                renameat(folder, earlierName, themes, QFile::encodeName(theme)) != 0));
+        const QString theme = servedBy(folder.get());
+        const bool keeps =
+            names->contains(earlierName) &&
+            (theme.isEmpty() || (!exists(themes, QFile::encodeName(theme)) &&
+                                 renameat(folder.get(), earlierName, themes, QFile::encodeName(theme)) != 0));
         if (!keeps)
-            removeStaging(themes, folder, folderName);
-    } else if (names.isEmpty()) {
+            removeStaging(themes, folder.get(), folderName);
+    } else if (names->isEmpty()) {
         // Made a moment ago or emptied by a stopped install. An install that made it finds it gone, and makes another.
         unlinkat(themes, encoded.constData(), AT_REMOVEDIR);
-    } else if (names == QByteArrayList{newName} && isOld) {
-        removeStaging(themes, folder, folderName);
+    } else if (*names == QByteArrayList{newName} && isOld) {
+        removeStaging(themes, folder.get(), folderName);
     }
-    close(folder);
 }
 
 } // namespace
 
-Staging::Staging(int themes, int folder, QString themesFolder, QString folderName, QString theme)
-    : m_themes(themes), m_folder(folder), m_themesFolder(std::move(themesFolder)), m_folderName(std::move(folderName)),
-      m_theme(std::move(theme))
+Staging::Staging(Descriptor themes, Descriptor folder, QString themesFolder, QString folderName, QString theme)
+    : m_themes(std::move(themes)), m_folder(std::move(folder)), m_themesFolder(std::move(themesFolder)),
+      m_folderName(std::move(folderName)), m_theme(std::move(theme))
 {
 }
 
 Result<std::unique_ptr<Staging>> Staging::create(const QString& themesFolder, const QString& name)
 {
     const auto failure = [&] { return Failure{"Could not write into " + themesFolder + ": " + cause()}; };
-    const int themes = open(QFile::encodeName(themesFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (themes < 0)
+    Descriptor themes(open(QFile::encodeName(themesFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!themes)
         return failure();
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    // Why the last folder could not be locked, if that was why none could be had.
+    int lockError = 0;
+    int attempt = 0;
+    for (; attempt < 100; ++attempt) {
         const QString folderName = stagingPrefix + randomLetters();
         const QByteArray encoded = QFile::encodeName(folderName);
-        if (mkdirat(themes, encoded.constData(), 0700) != 0) {
+        if (mkdirat(themes.get(), encoded.constData(), 0700) != 0) {
             if (errno == EEXIST)
                 continue;
             break;
         }
-        const int folder = openat(themes, encoded.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        Descriptor folder(openat(themes.get(), encoded.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!folder) {
+            // Taken for a stopped install's by another install, which removed it; or it cannot be opened, and goes.
+            const int error = errno;
+            if (error == ENOENT)
+                continue;
+            unlinkat(themes.get(), encoded.constData(), AT_REMOVEDIR);
+            errno = error;
+            break;
+        }
+        // Another install may have taken the folder for a stopped one's before the lock, and then another folder may
+        // have its name.
+        const bool isLocked = flock(folder.get(), LOCK_EX) == 0 || keepsNoLocks(errno);
+        lockError = isLocked ? lockError : errno;
         struct stat opened {};
         struct stat named {};
-        // Another install may have taken the folder for a stopped one's before the lock.
-        if (folder < 0 || (flock(folder, LOCK_EX) != 0 && !keepsNoLocks(errno)) || fstat(folder, &opened) != 0 ||
-            fstatat(themes, encoded.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 || opened.st_ino != named.st_ino ||
-            opened.st_dev != named.st_dev) {
-            if (folder >= 0)
-                close(folder);
+        const bool isInPlace = fstat(folder.get(), &opened) == 0 &&
+                               fstatat(themes.get(), encoded.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+                               isSameFile(opened, named);
+        // The one made here, still empty, goes rather than wait for a later install to take it for a stopped one's.
+        if (!isLocked && isInPlace)
+            unlinkat(themes.get(), encoded.constData(), AT_REMOVEDIR);
+        if (!isLocked || !isInPlace)
             continue;
-        }
         const QByteArray theme = name.toUtf8();
-        const int serves = openat(folder, servesName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const Descriptor serves(
+            openat(folder.get(), servesName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         // The mark must be there before an earlier copy can be.
-        const bool marked = serves >= 0 && write(serves, theme.constData(), size_t(theme.size())) == theme.size() &&
-                            (fsync(serves) == 0 || errno == EINVAL) && mkdirat(folder, newName, 0777) == 0;
+        const bool marked = serves && writeWhole(serves.get(), theme) &&
+                            (fsync(serves.get()) == 0 || errno == EINVAL) && mkdirat(folder.get(), newName, 0777) == 0;
         const Failure unmarked = failure();
-        if (serves >= 0)
-            close(serves);
-        auto staging = std::unique_ptr<Staging>(new Staging(themes, folder, themesFolder, folderName, name));
+        // Whatever befell it, the folder goes with the staging.
+        auto staging =
+            std::unique_ptr<Staging>(new Staging(std::move(themes), std::move(folder), themesFolder, folderName, name));
         if (!marked)
             return unmarked;
         return staging;
     }
-    const Failure failed = failure();
-    close(themes);
-    return failed;
+    if (attempt == 100 && lockError != 0)
+        errno = lockError;
+    return failure();
 }
 
 Staging::~Staging()
 {
     if (!m_keeps)
-        removeStaging(m_themes, m_folder, m_folderName);
-    close(m_folder);
-    close(m_themes);
+        removeStaging(m_themes.get(), m_folder.get(), m_folderName);
 }
 
 QString Staging::newFolder() const
@@ -183,43 +217,41 @@ Status Staging::putInPlace()
 {
     const QString target = m_themesFolder + '/' + m_theme;
     const QByteArray theme = QFile::encodeName(m_theme);
-    if (!exists(m_themes, theme)) {
+    if (!exists(m_themes.get(), theme)) {
         if (errno != ENOENT)
             return Failure{"Could not replace " + target + ": " + cause()};
-        if (renameat(m_folder, newName, m_themes, theme.constData()) != 0)
+        if (renameat(m_folder.get(), newName, m_themes.get(), theme.constData()) != 0)
             return Failure{"Could not create " + target + ": " + cause()};
         return {};
     }
 
     const QByteArray placed = QFile::encodeName(m_folderName + '/' + newName);
-    if (exchangeEntries(m_themes, placed.constData(), theme.constData())) {
+    if (exchangeEntries(m_themes.get(), placed.constData(), theme.constData())) {
         // The earlier copy is now in "new".
-        renameat(m_folder, newName, m_folder, discardedName);
+        renameat(m_folder.get(), newName, m_folder.get(), discardedName);
         return {};
     }
     if (errno != ENOTSUP)
         return Failure{"Could not replace " + target + ": " + cause()};
-    if (renameat(m_themes, theme.constData(), m_folder, earlierName) != 0)
+    if (renameat(m_themes.get(), theme.constData(), m_folder.get(), earlierName) != 0)
         return Failure{"Could not replace " + target + ": " + cause()};
-    if (renameat(m_folder, newName, m_themes, theme.constData()) != 0) {
+    if (renameat(m_folder.get(), newName, m_themes.get(), theme.constData()) != 0) {
         const Failure failed{"Could not replace " + target + ": " + cause()};
-        if (renameat(m_folder, earlierName, m_themes, theme.constData()) == 0)
+        if (renameat(m_folder.get(), earlierName, m_themes.get(), theme.constData()) == 0)
             return failed;
         m_keeps = true;
         return Failure{failed.message + ". The earlier copy is now in " + m_themesFolder + '/' + m_folderName + '/' +
                        earlierName};
     }
-    renameat(m_folder, earlierName, m_folder, discardedName);
+    renameat(m_folder.get(), earlierName, m_folder.get(), discardedName);
     return {};
 }
 
 void recoverStaging(const QString& themesFolder)
 {
-    const int themes = open(QFile::encodeName(themesFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (themes < 0)
-        return;
-    for (const QByteArray& name : entriesOf(themes))
+    const Descriptor themes(open(QFile::encodeName(themesFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const Result<QByteArrayList> names = themes ? entriesOf(themes.get()) : Failure{};
+    for (const QByteArray& name : names ? *names : QByteArrayList())
         if (stagingExpression.match(QString::fromLatin1(name)).hasMatch())
-            recoverOne(themes, QString::fromLatin1(name));
-    close(themes);
+            recoverOne(themes.get(), QString::fromLatin1(name));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/descriptor.h"
 #include "platform/result.h"
 
 #include <memory>
@@ -26,10 +27,10 @@ public:
     Status putInPlace();
 
 private:
-    Staging(int themes, int folder, QString themesFolder, QString folderName, QString theme);
+    Staging(Descriptor themes, Descriptor folder, QString themesFolder, QString folderName, QString theme);
 
-    int m_themes;
-    int m_folder;
+    Descriptor m_themes;
+    Descriptor m_folder;
     QString m_themesFolder;
     QString m_folderName;
     QString m_theme;

@@ -187,6 +187,7 @@ void themes::startDownload(bool applies)
     m_download = HttpGet::start({.url = entry.zip,
                                  .timeLimit = m_timeLimit,
                                  .sink = m_archive.get(),
+                                 .leastRate = leastRate,
                                  .largestBody = largest,
                                  .tooLarge = tooLarge});
     connect(m_download.get(), &HttpGet::connected, this, [this] { Status->setText(App::kConnectionestablished()); });

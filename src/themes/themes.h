@@ -20,8 +20,11 @@ class themes : public Sheet {
 public:
     /// The largest theme archive that is downloaded, unless the chosen volume has less room left.
     static constexpr qint64 largestArchive = 64 << 20;
+    /// The least that an archive must bring in bytes a second, over each span of three times the time limit: slower
+    /// than a mobile link at its worst, and yet even the largest archive then arrives or fails within three hours.
+    static constexpr qint64 leastRate = 8 << 10;
 
-    /// A server that is silent for `timeLimit` has failed.
+    /// A server that is silent for `timeLimit`, or that sends an archive more slowly than `leastRate`, has failed.
     themes(App& app, QWidget* parent, const QString& status, std::chrono::milliseconds timeLimit);
 
     QString status() const { return Status->text(); }

@@ -23,6 +23,10 @@ namespace {
 constexpr qint64 largestTheme = 256 << 20;
 // What the boot loader still needs on that partition, for its log and its NVRAM file.
 constexpr qint64 keptFree = 16 << 20;
+// The boot loader reads a theme's pictures from its folder or a folder or two below, so no theme needs more than a few
+// levels. Far more are let through, for any layout, and yet few enough that a path of sensible names stays within what
+// the system and the programs that later copy the theme take.
+constexpr qsizetype deepestFolders = 32;
 
 /// An entry's name, cut short in the middle if it is long, so that the cause after it still shows.
 QString shown(const ZipArchive::Entry& entry)
@@ -69,6 +73,11 @@ Result<QList<Item>> itemsOf(const ZipArchive& archive)
         }))
         for (Item& item : items)
             item.path.removeFirst();
+    for (const Item& item : items)
+        if (item.path.size() - (isFile(item) ? 1 : 0) > deepestFolders)
+            return Failure{QString("The archive's entry \"%1\" lies deeper than %2 folders")
+                               .arg(shown(item.entry))
+                               .arg(deepestFolders)};
     return items;
 }
 
@@ -78,27 +87,15 @@ struct ThemesVolume {
     /// Where the volume is mounted, as failures name it.
     QString mountPoint = QStorageInfo(folder).rootPath();
 
-    /// The bytes free for this user, or a negative number if they cannot be read.
-    double available() const
+    /// The bytes free for this user.
+    Result<double> available() const
     {
         struct statvfs room {};
         if (statvfs(QFile::encodeName(folder).constData(), &room) != 0)
-            return -1;
+            return Failure{"its free room cannot be read: " + qt_error_string(errno)};
         return double(room.f_bavail) * block;
     }
 };
-
-/// Fails unless the volume keeps its free room once `bytes` more are written, or a new entry takes a block.
-Status checkRoomFor(const ThemesVolume& volume, const Item& item, double bytes)
-{
-    const double needed = std::max(1.0, std::ceil(bytes / volume.block)) * volume.block;
-    if (volume.available() - needed >= keptFree)
-        return {};
-    return Failure{QString("The archive's entry \"%1\" would leave less than %2 MiB free on %3")
-                       .arg(shown(item.entry))
-                       .arg(keptFree >> 20)
-                       .arg(volume.mountPoint)};
-}
 
 Failure unpackingFailure(const Item& item, const ThemesVolume& volume, const QString& cause)
 {
@@ -106,21 +103,41 @@ Failure unpackingFailure(const Item& item, const ThemesVolume& volume, const QSt
             cause};
 }
 
-/// Makes the folders of `path` below `root`, one by one, so that what stops one is named.
-Status makeFolders(const QString& root, const QStringList& path)
+/// Fails unless the volume keeps its free room once `bytes` more are written, or a new entry takes a block.
+Status checkRoomFor(const ThemesVolume& volume, const Item& item, double bytes)
+{
+    const double needed = std::max(1.0, std::ceil(bytes / volume.block)) * volume.block;
+    const Result<double> available = volume.available();
+    if (!available)
+        return unpackingFailure(item, volume, available.failure().message);
+    if (*available - needed >= keptFree)
+        return {};
+    return Failure{QString("The archive's entry \"%1\" would leave less than %2 MiB free on %3")
+                       .arg(shown(item.entry))
+                       .arg(keptFree >> 20)
+                       .arg(volume.mountPoint)};
+}
+
+/// Makes the folders of `path` below `root`, one by one, each once the volume has room for it, so that what stops one
+/// is named.
+Status makeFolders(const QString& root, const QStringList& path, const ThemesVolume& volume, const Item& item)
 {
     QString folder = root;
     for (qsizetype depth = 0; depth < path.size(); ++depth) {
         folder += '/' + path.at(depth);
-        if (mkdir(QFile::encodeName(folder).constData(), 0777) == 0)
+        const QByteArray encoded = QFile::encodeName(folder);
+        if (struct stat present{}; lstat(encoded.constData(), &present) == 0) {
+            if (!S_ISDIR(present.st_mode))
+                return unpackingFailure(
+                    item, volume, '"' + path.mid(0, depth + 1).join('/') + "\" is a file of the archive, not a folder");
             continue;
-        if (errno != EEXIST)
-            return Failure{qt_error_string(errno)};
-        struct stat present {};
-        if (lstat(QFile::encodeName(folder).constData(), &present) != 0)
-            return Failure{qt_error_string(errno)};
-        if (!S_ISDIR(present.st_mode))
-            return Failure{'"' + path.mid(0, depth + 1).join('/') + "\" is a file of the archive, not a folder"};
+        }
+        if (errno != ENOENT)
+            return unpackingFailure(item, volume, qt_error_string(errno));
+        if (Status room = checkRoomFor(volume, item, 0); !room)
+            return room;
+        if (mkdir(encoded.constData(), 0777) != 0)
+            return unpackingFailure(item, volume, qt_error_string(errno));
     }
     return {};
 }
@@ -129,12 +146,13 @@ Status extractItem(const ZipArchive& archive, const Item& item, const QString& f
                    const std::function<void(qint64)>& written)
 {
     const bool isFolder = item.entry.kind == ZipArchive::Entry::Folder;
-    if (Status room = checkRoomFor(volume, item, 0); !room)
-        return room;
-    if (Status made = makeFolders(folder, isFolder ? item.path : item.path.mid(0, item.path.size() - 1)); !made)
-        return unpackingFailure(item, volume, made.message());
+    if (Status made = makeFolders(folder, isFolder ? item.path : item.path.mid(0, item.path.size() - 1), volume, item);
+        !made)
+        return made;
     if (isFolder)
         return {};
+    if (Status room = checkRoomFor(volume, item, 0); !room)
+        return room;
     const QString target = folder + '/' + item.path.join('/');
     if (QFileInfo(target).isDir())
         return unpackingFailure(item, volume, "a folder of the archive has that name");
@@ -205,11 +223,13 @@ Status unpackTheme(const QString& archivePath, const QString& themesFolder, cons
         return items.failure();
 
     recoverStaging(themesFolder);
+    const QString unread = "The free room on the volume of " + themesFolder + " cannot be read";
     struct statvfs room {};
-    const bool measured = statvfs(QFile::encodeName(themesFolder).constData(), &room) == 0;
+    if (statvfs(QFile::encodeName(themesFolder).constData(), &room) != 0)
+        return Failure{unread + ": " + qt_error_string(errno)};
     const ThemesVolume volume{themesFolder, double(room.f_frsize != 0 ? room.f_frsize : room.f_bsize)};
-    if (!measured || volume.block == 0)
-        return Failure{"The free room on the volume of " + themesFolder + " cannot be read"};
+    if (volume.block == 0)
+        return Failure{unread};
     // The sizes are the archive's word, and could overflow an integer. Extracting holds each entry to its own.
     const double taken = roomTaken(*items, volume.block);
     if (taken + keptFree > double(room.f_bavail) * volume.block)

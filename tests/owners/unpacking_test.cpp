@@ -239,24 +239,41 @@ TEST_F(Unpacking, WhatNamesTakeIsCountedSoThatTheRoomKeptFreeHolds)
 
 TEST_F(Unpacking, AnInstallStopsBeforeAVolumeThatOthersFillFallsBelowTheRoomKeptFree)
 {
-    mountSmallVolume();
-    installEarlier();
-    const QString file = archive("[(f'{i}.png', 512 << 10) for i in range(40)]");
-    qint64 least = roomOn(themes()).available;
-    bool filled = false;
-    const QString message =
-        unpackTheme(file, themes(), "T", [&](int) {
-            if (!filled) {
-                const qint64 beyond = roomOn(themes()).available - keptFree - (4 << 20);
-                filled = runProcess("fallocate", {"-l", QString::number(beyond), themes() + "/filler"}).succeeded();
-            }
-            least = std::min(least, roomOn(themes()).available);
-        }).message();
-    ASSERT_TRUE(filled);
-    EXPECT_THAT(message.toStdString(),
-                testing::MatchesRegex("The archive's entry \"[0-9]+.png\" would leave less than 16 MiB free on " +
-                                      themes().toStdString()));
-    EXPECT_GE(least, keptFree);
-    EXPECT_EQ(namesIn(themes()), "T filler");
-    EXPECT_EQ(namesIn(themes() + "/T"), "earlier");
+    // Each folder takes a block on ext4, as it does not in memory.
+    mountExt4(48 << 20);
+    const qint64 block = roomOn(themes()).block;
+    struct Case {
+        const char* what;
+        QString entries;
+        /// The room that others leave above what must stay free, once the first entry is unpacked.
+        qint64 left;
+    };
+    const Case cases[] = {
+        {"files", "[(f'{i}.png', 512 << 10) for i in range(40)]", 4 << 20},
+        // A path of more new folders than the blocks that are left.
+        {"folders", "[('theme.plist', 1), ('" + QString("d/").repeated(30) + "', 0)]", 10 * block},
+    };
+    for (const auto& [what, entries, left] : cases) {
+        installEarlier();
+        const QString file = archive(entries);
+        qint64 least = roomOn(themes()).available;
+        bool filled = false;
+        const QString message =
+            unpackTheme(file, themes(), "T", [&](int) {
+                if (!filled) {
+                    const qint64 beyond = roomOn(themes()).available - keptFree - left;
+                    filled = runProcess("fallocate", {"-l", QString::number(beyond), themes() + "/others"}).succeeded();
+                }
+                least = std::min(least, roomOn(themes()).available);
+            }).message();
+        ASSERT_TRUE(filled) << what;
+        EXPECT_THAT(message.toStdString(),
+                    testing::MatchesRegex("The archive's entry \".+\" would leave less than 16 MiB free on " +
+                                          themes().toStdString()))
+            << what;
+        EXPECT_GE(least, keptFree) << what;
+        EXPECT_EQ(namesIn(themes()), "T filler lost+found others") << what;
+        EXPECT_EQ(namesIn(themes() + "/T"), "earlier") << what;
+        QFile::remove(themes() + "/others");
+    }
 }

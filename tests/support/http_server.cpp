@@ -4,6 +4,7 @@
 
 #include <QSslKey>
 #include <QSslServer>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,26 @@ void HttpServer::sendFiller(QTcpSocket* client, qint64 size)
     more();
 }
 
+void HttpServer::trickle(const QString& path, const QByteArray& body, std::chrono::milliseconds interval)
+{
+    m_answers[path] = {head(200, lengthOf(body)), false, 0, body, interval};
+}
+
+void HttpServer::sendTrickle(QTcpSocket* client, const QByteArray& body, std::chrono::milliseconds interval)
+{
+    auto* timer = new QTimer(client);
+    QObject::connect(timer, &QTimer::timeout, client, [client, timer, body, sent = qsizetype(0)]() mutable {
+        if (client->state() != QAbstractSocket::ConnectedState)
+            return timer->stop();
+        client->write(body.sliced(sent++, 1));
+        if (sent == body.size()) {
+            timer->stop();
+            client->disconnectFromHost();
+        }
+    });
+    timer->start(interval);
+}
+
 void HttpServer::resume()
 {
     ASSERT_TRUE(m_waiting);
@@ -97,6 +118,8 @@ void HttpServer::answer(QTcpSocket* client)
     client->write(found.bytes);
     if (found.filler > 0)
         sendFiller(client, found.filler);
+    else if (!found.trickled.isEmpty())
+        sendTrickle(client, found.trickled, found.interval);
     else if (found.waits)
         m_waiting = client;
     else

@@ -6,6 +6,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <chrono>
 #include <memory>
 
 /// An HTTP server on loopback. A path that was given no answer gets a 404 page.
@@ -25,6 +26,9 @@ public:
     /// Sends the first `count` bytes of the body and keeps the client waiting, until resume().
     void stall(const QString& path, const QByteArray& body, qsizetype count, bool announcesLength = true);
     void resume();
+    /// Sends the head, which announces the body's length, and then a byte of the body every `interval`, for as long
+    /// as the client stays.
+    void trickle(const QString& path, const QByteArray& body, std::chrono::milliseconds interval);
 
     QStringList requests;
     /// How much of the last large body has gone out.
@@ -36,10 +40,14 @@ private:
         bool waits;
         /// Bytes that follow, made up.
         qint64 filler = 0;
+        /// Bytes that follow one by one, each after this interval.
+        QByteArray trickled = {};
+        std::chrono::milliseconds interval{};
     };
 
     void answer(QTcpSocket* client);
     void sendFiller(QTcpSocket* client, qint64 size);
+    static void sendTrickle(QTcpSocket* client, const QByteArray& body, std::chrono::milliseconds interval);
 
     QHash<QString, Answer> m_answers;
     QPointer<QTcpSocket> m_waiting;

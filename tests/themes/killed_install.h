@@ -13,6 +13,8 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <functional>
+
 #include <gmock/gmock.h>
 
 namespace killed {
@@ -82,6 +84,54 @@ inline ProcessOutcome installOnce(const QString& program, const QStringList& str
                                  QStringList{program, "--unpack-once", archive, themes, "T"});
 }
 
+/// The calls among `calls` (strace's names, with commas between) that an install of `archive` over an earlier "T" in
+/// `themes` makes in its own process, in order.
+inline QStringList callsOfInstall(const QString& program, const QString& calls, const QString& archive,
+                                  const QString& themes, const QString& trace)
+{
+    putEarlier(themes);
+    EXPECT_TRUE(installOnce(program, {"-o", trace, "-e", "trace=" + calls}, archive, themes).succeeded());
+    EXPECT_EQ(stateOf(themes + "/T").toStdString(), "new");
+    QFile traced(trace);
+    EXPECT_TRUE(traced.open(QIODevice::ReadOnly));
+    static const QRegularExpression call(R"(^(\d+) +(\w+)\()", QRegularExpression::MultilineOption);
+    QStringList names;
+    QString process;
+    for (const QRegularExpressionMatch& match : call.globalMatch(QString::fromUtf8(traced.readAll()))) {
+        if (process.isEmpty())
+            process = match.captured(1);
+        if (match.captured(1) == process)
+            names << match.captured(2);
+    }
+    return names;
+}
+
+/// What an install gave in which one call was made to fail.
+using Check = std::function<void(const QString& injection, const ProcessOutcome& install)>;
+
+/// For each of the calls among `calls` that an install of `archive` over an earlier "T" in `themes` makes, in turn:
+/// an install in which just that call does `fault`, as strace injects it ("signal=KILL", "error=EIO"), which `check`
+/// hears of; then an install of `other` in this process, after which "T" must be whole, earlier or new, and nothing
+/// else be there but "U". Gives how many calls there were.
+inline int faultAtEveryCall(const QString& program, const QString& calls, const QString& fault, const QString& archive,
+                            const QString& other, const QString& themes, const QString& trace, const Check& check)
+{
+    const QStringList names = callsOfInstall(program, calls, archive, themes, trace);
+    QHash<QString, int> seen;
+    for (const QString& name : names) {
+        const QString inject = "inject=" + name + ':' + fault + ":when=" + QString::number(++seen[name]);
+        putEarlier(themes);
+        check(inject, installOnce(program, {"-o", "/dev/null", "-e", inject}, archive, themes));
+
+        EXPECT_EQ(unpackTheme(other, themes, "U", [](int) {}).message(), "") << inject.toStdString();
+        const QString recovered = stateOf(themes + "/T");
+        EXPECT_TRUE(recovered == "earlier" || recovered == "new")
+            << inject.toStdString() << ": " << recovered.toStdString();
+        EXPECT_EQ(entriesOf(themes), "T U") << inject.toStdString();
+    }
+    return int(names.size());
+}
+
 struct Outcome {
     /// The calls at which the process was killed.
     int kills = 0;
@@ -96,41 +146,17 @@ struct Outcome {
 inline Outcome killAtEveryCall(const QString& program, const QString& archive, const QString& other,
                                const QString& themes, const QString& trace)
 {
-    constexpr auto calls = "rename,renameat,renameat2,unlink,unlinkat,rmdir";
-    putEarlier(themes);
-    EXPECT_TRUE(installOnce(program, {"-o", trace, "-e", QString("trace=") + calls}, archive, themes).succeeded());
-    EXPECT_EQ(stateOf(themes + "/T").toStdString(), "new");
-    QFile traced(trace);
-    EXPECT_TRUE(traced.open(QIODevice::ReadOnly));
-    static const QRegularExpression call(R"(^(\d+) +(\w+)\()", QRegularExpression::MultilineOption);
-    QStringList names;
-    QString process;
-    for (const QRegularExpressionMatch& match : call.globalMatch(QString::fromUtf8(traced.readAll()))) {
-        if (process.isEmpty())
-            process = match.captured(1);
-        if (match.captured(1) == process)
-            names << match.captured(2);
-    }
-    EXPECT_GE(names.size(), 8) << names.join(' ').toStdString();
-
     Outcome outcome;
-    QHash<QString, int> seen;
-    for (const QString& name : names) {
-        const QString inject = "inject=" + name + ":signal=KILL:when=" + QString::number(++seen[name]);
-        putEarlier(themes);
-        const ProcessOutcome killed = installOnce(program, {"-o", "/dev/null", "-e", inject}, archive, themes);
-        EXPECT_EQ(killed.exitCode, -1) << inject.toStdString() << ": " << killed.errors.toStdString();
-        outcome.kills += killed.exitCode == -1 ? 1 : 0;
-        const QString state = stateOf(themes + "/T");
-        outcome.missing += state == "none" ? 1 : 0;
-        outcome.leftovers += entriesOf(themes) != "T" ? 1 : 0;
-
-        EXPECT_EQ(unpackTheme(other, themes, "U", [](int) {}).message(), "") << inject.toStdString();
-        const QString recovered = stateOf(themes + "/T");
-        EXPECT_TRUE(recovered == "earlier" || recovered == "new")
-            << inject.toStdString() << ": " << recovered.toStdString();
-        EXPECT_EQ(entriesOf(themes), "T U") << inject.toStdString();
-    }
+    const int calls =
+        faultAtEveryCall(program, "rename,renameat,renameat2,unlink,unlinkat,rmdir", "signal=KILL", archive, other,
+                         themes, trace, [&](const QString& inject, const ProcessOutcome& killed) {
+                             EXPECT_EQ(killed.exitCode, -1)
+                                 << inject.toStdString() << ": " << killed.errors.toStdString();
+                             outcome.kills += killed.exitCode == -1 ? 1 : 0;
+                             outcome.missing += stateOf(themes + "/T") == "none" ? 1 : 0;
+                             outcome.leftovers += entriesOf(themes) != "T" ? 1 : 0;
+                         });
+    EXPECT_GE(calls, 8);
     return outcome;
 }
 

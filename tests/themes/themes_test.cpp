@@ -11,7 +11,11 @@
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QStorageInfo>
+
+#include <csignal>
 
 using namespace std::chrono_literals;
 
@@ -319,12 +323,15 @@ TEST_F(Themes, AFailedInstallationSetsNothingAndKeepsTheEarlierCopy)
     server.stall("/stalled.zip", "PK and the rest", 2);
     server.redirect("/loop.zip", server.url("/loop.zip"));
     server.serve("/bomb.zip", zerosZipOf(bomb));
+    // Never silent for as long as the test's patience, and yet far slower than the least rate.
+    server.trickle("/trickle.zip", zipOf("{'theme.plist': 't'}"), 400ms);
     const QString failed = "An Error Ocurred While Downloading DB: ";
     const std::array<QString, 3> cases[] = {
         {"../Night", server.url("/night.zip"), "no plain folder name"},
         {"Night", "file://" + put("local.zip", zipOf("{'a': 'a'}")), failed + "The address"},
         {"Night", server.url("/missing.zip"), failed + "The server answered with status 404"},
         {"Night", server.url("/stalled.zip"), failed + "The server did not answer in time"},
+        {"Night", server.url("/trickle.zip"), failed + "The server sent less than 8 KiB a second for 6 seconds"},
         {"Night", server.url("/loop.zip"),
          failed + "There were too many redirects for \"" + server.url("/loop.zip") + '"'},
         {"Night", server.url("/damaged.zip"), failed + "The archive is damaged"},
@@ -333,7 +340,8 @@ TEST_F(Themes, AFailedInstallationSetsNothingAndKeepsTheEarlierCopy)
     for (const auto& [name, zip, reason] : cases) {
         QFile::remove(folders::temporary("themes_db.plist"));
         publish(name, zip);
-        start({.themesPatience = reason.endsWith("in time") ? 2s : 20s});
+        const bool isSlow = reason.endsWith("in time") || reason.endsWith("seconds");
+        start({.themesPatience = isSlow ? 2s : 20s});
         openSheet();
         clickCell("ListThemes", 1, 0);
         click("download_apply");
@@ -413,10 +421,13 @@ TEST_F(Themes, MountEfiAndTheBootLoaderCheckWorkFromTheSheet)
 
 TEST_F(Unpacking, TheThemeEndsUpInOneFolderOfItsName)
 {
-    const std::pair<const char*, QStringList> cases[] = {
+    const std::pair<QString, QStringList> cases[] = {
         {"{'x/': '', 'x/theme.plist': 't', 'x/icons/a': 'a', '__MACOSX/x/._a': ''}", {"T/icons/a", "T/theme.plist"}},
         {"{'./icons/b': 'b', './theme.plist': 't' * 200000}", {"T/icons/b", "T/theme.plist"}},
         {"{'theme.plist': ''}", {"T/theme.plist"}},
+        // As deep as a theme may be, below the folder that holds it.
+        {"{'x/theme.plist': '', 'x/" + QString("d/").repeated(32) + "f': 'f'}",
+         {"T/" + QString("d/").repeated(32) + "f", "T/theme.plist"}},
     };
     QDir().mkpath(path("themes"));
     for (const auto& [entries, files] : cases) {
@@ -430,7 +441,7 @@ TEST_F(Unpacking, TheThemeEndsUpInOneFolderOfItsName)
         EXPECT_EQ(namesIn(path("themes")), QStringList{"T"});
         EXPECT_TRUE(!progress.isEmpty() && progress.last() == 100 && std::ranges::is_sorted(progress) &&
                     progress.first() >= 0)
-            << entries;
+            << entries.toStdString();
     }
 }
 
@@ -517,6 +528,9 @@ TEST_F(Unpacking, AHostileOrDamagedArchiveWritesNothing)
         {zipOf("{'a': 'a', 'b': 'sound'}").replace("sound", "flaws"), "damaged"},
         {claimingSize(zipOf("{'a': 'a' * 9999}"), QByteArray("\1\0\0\0", 4)), "damaged"},
         {zipOf("{'a': 'a', 'b': 'b' * 500000}"), "too large"},
+        {zipOf("{'a': 'a', '" + QString("d/").repeated(33) + "f': 'x'}"),
+         "The archive's entry \"d/d/d/d/d/d/d/d/d/d/\u2026d/d/d/d/d/d/d/d/d/f\" lies deeper than 32 folders"},
+        {zipOf("{'a': 'a', '" + QString("d/").repeated(33) + "': ''}"), "lies deeper than 32 folders"},
     };
     put("themes/T/earlier", "");
     for (const auto& [archive, reason] : cases) {
@@ -656,4 +670,159 @@ TEST_F(Unpacking, AnInstallLeavesTheStagingFolderOfOneThatIsRunning)
               "");
     EXPECT_EQ(during, "done");
     EXPECT_EQ(namesIn(path("themes")), (QStringList{"T", "U"}));
+}
+
+TEST_F(Unpacking, WhatAnInstallRemovesGoesAtAnyDepth)
+{
+    // Deeper than removal went before, and than the descriptors that the process may hold, one a level.
+    constexpr int depth = 3000;
+    const auto deepTree = [](const QString& folder) {
+        constexpr auto code = R"(
+import os, sys
+os.makedirs(sys.argv[1], exist_ok=True)
+folder = os.open(sys.argv[1], os.O_RDONLY | os.O_DIRECTORY)
+for _ in range(int(sys.argv[2])):
+    os.mkdir('d', dir_fd=folder)
+    inner = os.open('d', os.O_RDONLY | os.O_DIRECTORY, dir_fd=folder)
+    os.close(folder)
+    folder = inner
+with open('f', 'w', opener=lambda name, flags: os.open(name, flags, dir_fd=folder)) as file:
+    file.write('deep')
+)";
+        EXPECT_TRUE(runProcess("python3", {"-Ic", code, folder, QString::number(depth)}).succeeded());
+    };
+    const QString archive = put("a.zip", zipOf("{'theme.plist': 'new'}"));
+    const std::pair<const char*, std::function<void(const QString& themes)>> cases[] = {
+        {"an earlier copy", [&](const QString& themes) { deepTree(themes + "/T"); }},
+        {"what an install that stopped left",
+         [&](const QString& themes) {
+             const QString staging = themes + "/.ombrelin-unpacking-AbCdEf";
+             put(QDir(path({})).relativeFilePath(staging + "/serves"), "T");
+             deepTree(staging + "/discarded");
+             deepTree(staging + "/new");
+         }},
+    };
+    rlimit descriptors{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &descriptors), 0);
+    const rlimit fewer{std::min<rlim_t>(descriptors.rlim_cur, depth / 2), descriptors.rlim_max};
+    int number = 0;
+    for (const auto& [what, arrange] : cases) {
+        const QString themes = path("themes" + QString::number(++number));
+        arrange(themes);
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &fewer), 0);
+        const QString message = unpackTheme(archive, themes, "T", [](int) {}).message();
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &descriptors), 0);
+        EXPECT_EQ(message, "") << what;
+        EXPECT_EQ(namesIn(themes), QStringList{"T"}) << what;
+        EXPECT_EQ(filesBelow(themes), QStringList{"T/theme.plist"}) << what;
+    }
+}
+
+TEST_F(Unpacking, AListingThatFailsLeavesTheStagingFolderMarkedForTheNextInstall)
+{
+    QDir().mkpath(path("themes"));
+    int leftovers = 0;
+    const int listings = killed::faultAtEveryCall(
+        QCoreApplication::applicationFilePath(), "getdents64", "error=EIO",
+        killed::zipOf(path("new.zip"), killed::newTheme), killed::zipOf(path("other.zip"), killed::otherTheme),
+        path("themes"), path("trace"), [&](const QString& inject, const ProcessOutcome& install) {
+            // The theme needs no listing to take its place; only what is left of the earlier copy may stay.
+            EXPECT_TRUE(install.succeeded()) << inject.toStdString() << ": " << install.errors.toStdString();
+            EXPECT_EQ(killed::stateOf(path("themes/T")).toStdString(), "new") << inject.toStdString();
+            leftovers += killed::entriesOf(path("themes")) != "T" ? 1 : 0;
+        });
+    EXPECT_GE(listings, 6);
+    EXPECT_GE(leftovers, 2);
+}
+
+TEST_F(Unpacking, AnInstallThatTheSystemFailsSaysWhyAndLeavesNothingBehind)
+{
+    struct Case {
+        const char* call;
+        /// What a failed install says, if any fails.
+        const char* reason;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"statfs", "cannot be read: Input/output error", true},
+        // The staging folder that could not be locked goes, and the install takes another.
+        {"flock", "", false},
+    };
+    QDir().mkpath(path("themes"));
+    for (const auto& [call, reason, fails] : cases) {
+        int failures = 0;
+        const int calls = killed::faultAtEveryCall(
+            QCoreApplication::applicationFilePath(), call, "error=EIO",
+            killed::zipOf(path("new.zip"), killed::newTheme), killed::zipOf(path("other.zip"), killed::otherTheme),
+            path("themes"), path("trace"), [&](const QString& inject, const ProcessOutcome& install) {
+                const QString& message = install.errors;
+                failures += install.succeeded() ? 0 : 1;
+                EXPECT_EQ(install.succeeded(), message.isEmpty()) << inject.toStdString();
+                EXPECT_THAT(message, Says(install.succeeded() ? "" : reason)) << inject.toStdString();
+                EXPECT_EQ(killed::stateOf(path("themes/T")), install.succeeded() ? "new" : "earlier")
+                    << inject.toStdString();
+                EXPECT_EQ(killed::entriesOf(path("themes")), "T") << inject.toStdString();
+            });
+        EXPECT_GE(calls, 1) << call;
+        EXPECT_EQ(failures > 0, fails) << call;
+    }
+}
+
+TEST_F(Unpacking, AFolderMovedOutOfTheStagingFolderWhileItIsRemovedIsLeftWhereItWent)
+{
+    const QString program = QCoreApplication::applicationFilePath();
+    const QString archive = killed::zipOf(path("new.zip"), killed::newTheme);
+    const QString themes = path("themes");
+    const auto putEarlier = [&] {
+        QDir(themes).removeRecursively();
+        put("themes/T/a/b/c/f", "earlier");
+    };
+    // The first step up by "..", from "c" once it is empty, as the earlier copy is removed.
+    putEarlier();
+    ASSERT_TRUE(killed::installOnce(program, {"-o", path("trace"), "-e", "trace=openat"}, archive, themes).succeeded());
+    const QStringList calls = QString::fromUtf8(contentOf(path("trace"))).split('\n');
+    const QString process = calls.first().section(' ', 0, 0);
+    int upward = 0;
+    bool found = false;
+    for (const QString& call : calls) {
+        upward += call.startsWith(process + ' ') ? 1 : 0;
+        if ((found = call.startsWith(process + ' ') && call.contains(R"(, "..", )")))
+            break;
+    }
+    ASSERT_TRUE(found);
+
+    putEarlier();
+    QDir().mkpath(path("elsewhere"));
+    QProcess install;
+    install.start("env", {"ASAN_OPTIONS=detect_leaks=0", "strace", "-f", "-qq", "-o", path("stops"), "-e",
+                          "trace=openat", "-e", "inject=openat:signal=SIGSTOP:when=" + QString::number(upward), program,
+                          "--unpack-once", archive, themes, "T"});
+    ASSERT_TRUE(install.waitForStarted());
+    // The install, stopped in the folder "c", whose folder "b" now goes elsewhere.
+    static const QRegularExpression stopped(R"(^(\d+) --- stopped by SIGSTOP ---$)",
+                                            QRegularExpression::MultilineOption);
+    QRegularExpressionMatch stop;
+    // Whatever fails below, the install goes on to its end.
+    const auto resume = qScopeGuard([&] {
+        if (stop.hasMatch())
+            kill(stop.captured(1).toInt(), SIGCONT);
+    });
+    ASSERT_TRUE(
+        eventually([&] { return (stop = stopped.match(QString::fromUtf8(contentOf(path("stops"))))).hasMatch(); }));
+    QString moved;
+    for (const QString& name : namesIn(themes))
+        if (name.startsWith(".ombrelin-unpacking-"))
+            moved = themes + '/' + name + "/discarded/a/b";
+    ASSERT_TRUE(QFile::rename(moved, path("elsewhere/b"))) << moved.toStdString();
+    ASSERT_EQ(kill(stop.captured(1).toInt(), SIGCONT), 0);
+    ASSERT_TRUE(install.waitForFinished(30'000));
+    EXPECT_EQ(install.readAllStandardError(), "");
+    EXPECT_EQ(install.exitCode(), 0);
+
+    EXPECT_EQ(killed::stateOf(themes + "/T").toStdString(), "new");
+    EXPECT_EQ(namesIn(path("elsewhere")), QStringList{"b"});
+    // What stayed of the earlier copy stayed marked, and goes with the next install.
+    EXPECT_EQ(unpackTheme(killed::zipOf(path("other.zip"), killed::otherTheme), themes, "U", [](int) {}).message(), "");
+    EXPECT_EQ(namesIn(themes), (QStringList{"T", "U"}));
+    EXPECT_EQ(namesIn(path("elsewhere")), QStringList{"b"});
 }
