@@ -27,20 +27,6 @@
 
 namespace {
 
-Status writeAllTo(int handle, QByteArrayView bytes)
-{
-    while (!bytes.isEmpty()) {
-        const ssize_t written = write(handle, bytes.data(), size_t(bytes.size()));
-        if (written < 0 && errno == EINTR)
-            continue;
-        // A short write names no cause; the one after it does.
-        if (written <= 0)
-            return systemFailure();
-        bytes = bytes.sliced(written);
-    }
-    return {};
-}
-
 // One system call as a rule, so that no reader and no end of the program meets the file with only part of it.
 Status putWhole(int handle, QByteArrayView content)
 {
@@ -98,22 +84,6 @@ Status putBack(int handle, const QByteArray& earlier)
     if (Status written = putWhole(handle, earlier); !written)
         return written;
     return cut(handle, earlier.size());
-}
-
-Result<QByteArray> readWhole(int handle)
-{
-    QByteArray content;
-    for (;;) {
-        char chunk[65536];
-        const ssize_t got = pread(handle, chunk, sizeof chunk, content.size());
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return systemFailure();
-        if (got == 0)
-            return content;
-        content.append(chunk, got);
-    }
 }
 
 Failure changed(const QString& path)
@@ -272,7 +242,7 @@ private:
 // The file open as `handle`, described by `status`, in `place`.
 Status overwriteOpenFile(const Place& place, int handle, const QByteArray& content, const Padding& pad)
 {
-    const Result<QByteArray> earlier = readWhole(handle);
+    const Result<QByteArray> earlier = readAllFrom(handle);
     if (!earlier)
         return earlier.failure();
     Result<KeptCopy> copy = KeptCopy::of(place, *earlier, content.size());
@@ -281,7 +251,7 @@ Status overwriteOpenFile(const Place& place, int handle, const QByteArray& conte
     const Status written = replaceContent(handle, *earlier, content, pad);
     if (written || putBack(handle, *earlier))
         return written;
-    if (const Result<QByteArray> now = readWhole(handle); now && *now == *earlier)
+    if (const Result<QByteArray> now = readAllFrom(handle); now && *now == *earlier)
         return written;
     return Failure{written.message() +
                    ". The earlier content could not be put back, so the file is damaged; a copy of it is kept in " +
@@ -289,6 +259,36 @@ Status overwriteOpenFile(const Place& place, int handle, const QByteArray& conte
 }
 
 } // namespace
+
+Status writeAllTo(int handle, QByteArrayView bytes)
+{
+    while (!bytes.isEmpty()) {
+        const ssize_t written = write(handle, bytes.data(), size_t(bytes.size()));
+        if (written < 0 && errno == EINTR)
+            continue;
+        // A short write names no cause; the one after it does.
+        if (written <= 0)
+            return systemFailure();
+        bytes = bytes.sliced(written);
+    }
+    return {};
+}
+
+Result<QByteArray> readAllFrom(int handle)
+{
+    QByteArray content;
+    for (;;) {
+        char chunk[65536];
+        const ssize_t got = pread(handle, chunk, sizeof chunk, content.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return systemFailure();
+        if (got == 0)
+            return content;
+        content.append(chunk, got);
+    }
+}
 
 QByteArray padWithBlanks(const QByteArray& content, qsizetype length)
 {

@@ -18,6 +18,10 @@ QString causeOf(const QIODevice& device);
 
 Result<QByteArray> readFile(const QString& path);
 Status writeAll(QIODevice& device, QByteArrayView bytes);
+/// The same on a descriptor: as many writes as the system takes part of `bytes` in.
+Status writeAllTo(int handle, QByteArrayView bytes);
+/// All that the file open as `handle` holds, from its start, whatever the descriptor's offset.
+Result<QByteArray> readAllFrom(int handle);
 
 /// How a file's format lets it be made longer without changing what it holds: `content` grown to `length` bytes.
 using Padding = std::function<QByteArray(const QByteArray& content, qsizetype length)>;

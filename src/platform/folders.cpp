@@ -1,6 +1,7 @@
 #include "platform/folders.h"
 
 #include "platform/descriptor.h"
+#include "platform/files.h"
 #include "platform/removal.h"
 #include "platform/system_failure.h"
 
@@ -106,20 +107,6 @@ QByteArray checkedName(const QString& name)
 {
     const QByteArray encoded = QFile::encodeName(name);
     return encoded.isEmpty() || encoded == "." || encoded == ".." || encoded.contains('/') ? QByteArray() : encoded;
-}
-
-Status writeAllTo(int handle, QByteArrayView bytes)
-{
-    while (!bytes.isEmpty()) {
-        const ssize_t written = write(handle, bytes.data(), size_t(bytes.size()));
-        if (written < 0 && errno == EINTR)
-            continue;
-        // A short write names no cause; the one after it does.
-        if (written <= 0)
-            return systemFailure();
-        bytes = bytes.sliced(written);
-    }
-    return {};
 }
 
 // The folder of a run, held open and locked from its making, so that it is known by what it is and not by its name.
@@ -361,20 +348,7 @@ Result<Descriptor> workingFolder::open(const QString& name)
 Result<QByteArray> workingFolder::read(const QString& name)
 {
     const Result<Descriptor> opened = open(name);
-    if (!opened)
-        return opened.failure();
-    QByteArray content;
-    for (;;) {
-        char chunk[65536];
-        const ssize_t got = ::read(opened->get(), chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return systemFailure();
-        if (got == 0)
-            return content;
-        content.append(chunk, got);
-    }
+    return opened ? readAllFrom(opened->get()) : opened.failure();
 }
 
 void workingFolder::remove(const QString& name)

@@ -54,7 +54,7 @@ struct Held {
 Result<Held> held();
 /// Makes `name` anew and empty, open for writing: what had that name goes first.
 Result<Descriptor> make(const QString& name);
-/// Makes `name` anew with `content`, which is on the disk once this returns. A failure names the folder.
+/// Makes `name` anew with all of `content`. A failure names the folder, and leaves no part of the file.
 Status put(const QString& name, const QByteArray& content);
 /// Opens `name` for reading, where it is a plain file.
 Result<Descriptor> open(const QString& name);

@@ -2,6 +2,7 @@
 
 #include "platform/attributes.h"
 #include "platform/descriptor.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/replacement.h"
 #include "rootside/failure.h"
@@ -14,19 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-void writeAll(int handle, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = write(handle, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        // A short write names no cause; the one after it does.
-        if (written <= 0)
-            failWithCause("The new file cannot be written");
-        bytes.remove_prefix(size_t(written));
-    }
-}
 
 void sync(int handle)
 {
@@ -126,7 +114,9 @@ void replaceFile(const Request& request, const std::string& content,
                                                      earlier.exists() ? earlier.status().st_uid : geteuid());
     if (!made)
         throw Refusal("No new file can be made beside " + shown(request.target) + ": " + textOf(made.failure()));
-    writeAll(made->handle(), content);
+    if (const Status written = writeAllTo(made->handle(), QByteArrayView(content.data(), qsizetype(content.size())));
+        !written)
+        throw Refusal("The new file cannot be written: " + textOf(written.failure()));
     if (earlier.exists())
         keep(made->handle(), earlier, request.caller);
     sync(made->handle());

@@ -1,6 +1,7 @@
 #include "themes/staging.h"
 
 #include "platform/exchange.h"
+#include "platform/files.h"
 #include "platform/removal.h"
 #include "themes/installed_themes.h"
 
@@ -79,20 +80,6 @@ QString servedBy(int folder)
     const ssize_t size = read(mark.get(), name.data(), size_t(name.size()));
     const QString theme = size > 0 ? QString::fromUtf8(name.first(size)) : QString();
     return checkThemeName(theme) ? theme : QString();
-}
-
-/// Writes all of `bytes`, as many times as the system takes part of them; a write that takes none says why in errno.
-bool writeWhole(int file, QByteArrayView bytes)
-{
-    while (!bytes.isEmpty()) {
-        const ssize_t written = write(file, bytes.data(), size_t(bytes.size()));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes = bytes.sliced(written);
-    }
-    return true;
 }
 
 /// A file system that keeps no locks, as some network ones, says so thus.
@@ -187,7 +174,7 @@ Result<std::unique_ptr<Staging>> Staging::create(const QString& themesFolder, co
         const Descriptor serves(
             openat(folder.get(), servesName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         // The mark must be there before an earlier copy can be.
-        const bool marked = serves && writeWhole(serves.get(), theme) &&
+        const bool marked = serves && writeAllTo(serves.get(), theme) &&
                             (fsync(serves.get()) == 0 || errno == EINVAL) && mkdirat(folder.get(), newName, 0777) == 0;
         const Failure unmarked = failure();
         // Whatever befell it, the folder goes with the staging.
