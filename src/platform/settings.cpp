@@ -57,11 +57,12 @@ Descriptor openFolder(const QString& folder, struct stat& status)
 
 } // namespace
 
-Status preferencesMayBeWritten(const QString& file)
+Result<SeenFile> preferencesMayBeWritten(const QString& file)
 {
     if (geteuid() != 0)
-        return {};
-    QString folder = QFileInfo(file).absolutePath();
+        return SeenFile();
+    const QString own = QFileInfo(file).absolutePath();
+    QString folder = own;
     struct stat status {};
     Descriptor opened = openFolder(folder, status);
     while (!opened && errno == ENOENT && !QFileInfo(folder).isRoot()) {
@@ -76,5 +77,5 @@ Status preferencesMayBeWritten(const QString& file)
         return Failure{"The folder " + folder +
                        " belongs to another user, who could put a link or a file of his in "
                        "the place of the preferences, so root writes nothing there"};
-    return {};
+    return folder == own ? SeenFile::of(status) : SeenFile();
 }

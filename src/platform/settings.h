@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/result.h"
+#include "platform/seen_file.h"
 
 #include <QString>
 #include <QVersionNumber>
@@ -20,5 +21,6 @@ QVersionNumber programVersion();
 
 /// Whether the program may write its preferences to `file`. Root writes none into a folder that another user owns,
 /// or through a link that another user owns, since he could have put a link or a file of his in their place. A
-/// folder yet to be made is judged by the nearest one above it.
-Status preferencesMayBeWritten(const QString& file);
+/// folder yet to be made is judged by the nearest one above it. For root, the folder that holds `file` as it is now,
+/// which every later write must find there (see WriteRules::folder), where it exists; otherwise none.
+Result<SeenFile> preferencesMayBeWritten(const QString& file);

@@ -212,12 +212,15 @@ Status plist::Save(bool cleanUp)
     return saved;
 }
 
-Status plist::Save_Config(bool cleanUp)
+Status plist::Save_Config(bool cleanUp, const WriteRules& rules)
 {
     if (m_couldNotBeRead)
         return Failure{m_savePath + " could not be read, and is left as it is: " + m_errorMessage};
     m_isDamaged = false;
-    return Save(cleanUp);
+    Status saved = write(m_savePath, rules);
+    if (cleanUp)
+        Cleanup();
+    return saved;
 }
 
 Status plist::SaveAsInvisible(bool cleanUp)

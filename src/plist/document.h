@@ -39,8 +39,9 @@ public:
     std::function<void(const QString&)> debug;
 
     Status Save(bool cleanUp = false);
-    /// For the program's own preferences: as Save, but a damaged file is replaced. One that could not be read is not.
-    Status Save_Config(bool cleanUp = false);
+    /// For the program's own preferences: as Save, under `rules`, but a damaged file is replaced. One that could not be
+    /// read is not.
+    Status Save_Config(bool cleanUp = false, const WriteRules& rules = {});
     /// Writes what Save would write, but to `file`.
     Status saveCopy(const QString& file);
     /// As Save, under `rules`.

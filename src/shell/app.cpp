@@ -16,11 +16,12 @@ constexpr auto checkKey = "CheckUpdateStartup";
 
 App::App()
     : prefs(folders::preferences(preferencesName), folders::besideExecutable(preferencesName)),
-      m_kept(preferencesMayBeWritten(prefs.savePath()))
+      m_kept(keep(preferencesMayBeWritten(prefs.savePath())))
 {
     if (!QFile::exists(prefs.savePath())) {
-        if (m_kept)
-            QDir().mkpath(folders::preferences({}));
+        // Made now, it is the folder that later writes must find.
+        if (m_kept && QDir().mkpath(folders::preferences({})) && m_folder.isNone())
+            m_kept = keep(preferencesMayBeWritten(prefs.savePath()));
         // The program works without its preferences, and the user has not asked for anything yet.
         std::ignore = setChecksForUpdatesAtStartup(true);
     }
@@ -42,5 +43,12 @@ Status App::setChecksForUpdatesAtStartup(bool checks)
 
 Status App::savePreferences()
 {
-    return m_kept ? prefs.Save_Config() : m_kept;
+    // Root writes only into the folder that it judged, following no link that its owner may have put there since.
+    return m_kept ? prefs.Save_Config(false, {.followsLinks = m_folder.isNone(), .folder = m_folder}) : m_kept;
+}
+
+Status App::keep(const Result<SeenFile>& folder)
+{
+    m_folder = folder ? *folder : SeenFile();
+    return folder ? Status() : folder.failure();
 }

@@ -35,5 +35,10 @@ public:
     QString popupChoice;
 
 private:
+    /// Takes what the check of the preferences' folder found.
+    Status keep(const Result<SeenFile>& folder);
+
+    /// Root's preferences folder as it was judged; none for any other user.
+    SeenFile m_folder;
     Status m_kept;
 };

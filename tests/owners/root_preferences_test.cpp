@@ -7,7 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <csignal>
 
 #include <gmock/gmock.h>
 #include <sys/stat.h>
@@ -45,14 +48,34 @@ protected:
     /// The configuration that each start opens.
     const QString& config() const { return m_config; }
 
+    /// The command of a start with that home, by that user.
+    QStringList startCommand(const QString& home, uid_t by = 0) const
+    {
+        const QString temporary = by == 0 ? path("run") : home;
+        return {"setpriv",
+                "--reuid",
+                QString::number(by),
+                "--regid",
+                QString::number(by),
+                "--clear-groups",
+                "--",
+                "env",
+                "-u",
+                "XDG_CONFIG_HOME",
+                "HOME=" + home,
+                "TMPDIR=" + temporary,
+                "XDG_RUNTIME_DIR=" + temporary,
+                TEST_PROGRAM,
+                "--start-once",
+                m_config,
+                BUNDLE_EXECUTABLES};
+    }
+
     /// The messages of a start with that home, by that user, one a line.
     QStringList messagesOfAStart(const QString& home, uid_t by = 0) const
     {
-        const QString temporary = by == 0 ? path("run") : home;
-        const ProcessOutcome outcome = runProcess(
-            "setpriv", {"--reuid", QString::number(by), "--regid", QString::number(by), "--clear-groups", "--", "env",
-                        "-u", "XDG_CONFIG_HOME", "HOME=" + home, "TMPDIR=" + temporary, "XDG_RUNTIME_DIR=" + temporary,
-                        TEST_PROGRAM, "--start-once", m_config, BUNDLE_EXECUTABLES});
+        const QStringList command = startCommand(home, by);
+        const ProcessOutcome outcome = runProcess(command.first(), command.sliced(1));
         EXPECT_EQ(outcome.exitCode, 0) << outcome.errors.toStdString();
         return QString::fromUtf8(outcome.output).split('\n', Qt::SkipEmptyParts);
     }
@@ -148,4 +171,44 @@ TEST_F(RootsPreferences, ThatAnotherUserCannotWriteAreSaidOnceToBeNotSaved)
                     testing::StartsWith("The preferences in " + file.toStdString() + " could not be saved."));
         EXPECT_EQ(contentOf(throughLink ? roots : file), content);
     }
+}
+
+TEST_F(RootsPreferences, AreWrittenOnlyIntoTheFolderThatWasJudgedWhateverItsOwnerPutsInItsPlaceLater)
+{
+    // Root's folder of preferences in another user's home, as a program run with `sudo -E` makes it.
+    const QString home = path("home");
+    const QString folder = home + "/.config";
+    const QString file = folder + '/' + preferences;
+    const QByteArray content = "<plist><dict><key>recent</key><array><string>/a</string></array></dict></plist>";
+    put("home/.config/" + QString(preferences), content, 0644);
+    ASSERT_EQ(chown(qPrintable(home), user, user), 0);
+    ASSERT_TRUE(QDir().mkpath(path("vault")));
+    ASSERT_EQ(chmod(qPrintable(path("vault")), 0700), 0);
+
+    // Stopped once it has judged the folder, as it opens the configuration.
+    const QString trace = path("trace");
+    QProcess start;
+    start.setStandardInputFile(QProcess::nullDevice());
+    start.start("env", QStringList{"ASAN_OPTIONS=detect_leaks=0", "strace", "-qq", "-o", trace, "-P", config(), "-e",
+                                   "trace=openat", "-e", "inject=openat:signal=SIGSTOP:when=1"} +
+                           startCommand(home));
+    ASSERT_TRUE(start.waitForStarted());
+    for (int waited = 0; waited < 3000 && !contentOf(trace).contains("--- stopped by SIGSTOP ---"); ++waited)
+        start.waitForFinished(10);
+    ASSERT_THAT(contentOf(trace).toStdString(), testing::HasSubstr("--- stopped by SIGSTOP ---"));
+    // The owner of the home puts a link to a folder of root's in the place of the folder.
+    ASSERT_EQ(rename(qPrintable(folder), qPrintable(folder + ".old")), 0);
+    ASSERT_EQ(symlink(qPrintable(path("vault")), qPrintable(folder)), 0);
+    ASSERT_EQ(lchown(qPrintable(folder), user, user), 0);
+    QFile children(QString("/proc/%1/task/%1/children").arg(start.processId()));
+    ASSERT_TRUE(children.open(QIODevice::ReadOnly));
+    ASSERT_EQ(kill(children.readAll().trimmed().split(' ').first().toInt(), SIGCONT), 0);
+    ASSERT_TRUE(start.waitForFinished(60'000));
+
+    const QStringList messages = QString::fromUtf8(start.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(messages.size(), 1) << messages.join('\n').toStdString();
+    EXPECT_THAT(messages.value(0).toStdString(),
+                testing::StartsWith("The preferences in " + file.toStdString() + " could not be saved."));
+    EXPECT_EQ(namesIn(path("vault")), QStringList{});
+    EXPECT_EQ(contentOf(folder + ".old/" + preferences), content);
 }
