@@ -43,13 +43,27 @@ QVersionNumber programVersion()
 
 namespace {
 
-// The folder, opened without following a link unless root owns the link.
+// The folder, opened without following a link, but for a link of root's in a folder that none but root may change,
+// where no one else can put another link in its place between the look at it and the opening through it.
 Descriptor openFolder(const QString& folder, struct stat& status)
 {
-    const QByteArray name = QFile::encodeName(folder);
-    Descriptor opened(open(name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!opened && errno == ELOOP && lstat(name, &status) == 0 && status.st_uid == 0)
-        opened = Descriptor(open(name, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Descriptor opened(open(QFile::encodeName(folder), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    // A link there is refused as not a folder.
+    if (const int cause = errno; !opened && (cause == ELOOP || cause == ENOTDIR)) {
+        const QFileInfo item(folder);
+        const QByteArray name = QFile::encodeName(item.fileName());
+        const Descriptor around(open(QFile::encodeName(item.absolutePath()), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        struct stat place {};
+        struct stat link {};
+        const bool isLink =
+            around && fstatat(around.get(), name.constData(), &link, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(link.st_mode);
+        const bool isRoots = isLink && link.st_uid == 0 && fstat(around.get(), &place) == 0 && place.st_uid == 0 &&
+                             (place.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+        if (isRoots)
+            opened = Descriptor(openat(around.get(), name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        else
+            errno = isLink ? ELOOP : cause;
+    }
     if (opened && fstat(opened.get(), &status) != 0)
         return {};
     return opened;
@@ -70,7 +84,8 @@ Result<SeenFile> preferencesMayBeWritten(const QString& file)
         opened = openFolder(folder, status);
     }
     if (!opened && errno == ELOOP)
-        return Failure{"The folder " + folder + " is a link that belongs to another user, so root does not follow it"};
+        return Failure{"The folder " + folder +
+                       " is a link that another user could put in its place, so root does not follow it"};
     if (!opened)
         return Failure{"The folder " + folder + " cannot be opened: " + systemFailure().message};
     if (status.st_uid != 0)

@@ -212,3 +212,31 @@ TEST_F(RootsPreferences, AreWrittenOnlyIntoTheFolderThatWasJudgedWhateverItsOwne
     EXPECT_EQ(namesIn(path("vault")), QStringList{});
     EXPECT_EQ(contentOf(folder + ".old/" + preferences), content);
 }
+
+TEST_F(RootsPreferences, FollowALinkOfRootsOnlyWhereNoOtherUserCanPutAnotherInItsPlace)
+{
+    const struct {
+        const char* home;
+        uid_t homeOwner;
+        bool followed;
+    } cases[] = {{"theirs", user, false}, {"roots", 0, true}};
+    for (const auto& [home, homeOwner, followed] : cases) {
+        SCOPED_TRACE(home);
+        const QString target = path(QString(home) + "-target");
+        ASSERT_TRUE(QDir().mkpath(path(home)) && QDir().mkpath(target));
+        ASSERT_EQ(chown(qPrintable(path(home)), homeOwner, homeOwner), 0);
+        // Root's own link, which the owner of the home could swap for one of his.
+        ASSERT_EQ(symlink(qPrintable(target), qPrintable(path(home) + "/.config")), 0);
+
+        const QStringList messages = messagesOfAStart(path(home));
+        if (followed) {
+            EXPECT_EQ(messages, QStringList{});
+            EXPECT_THAT(contentOf(target + '/' + preferences).toStdString(),
+                        testing::HasSubstr("<string>" + config().toStdString() + "</string>"));
+        } else {
+            EXPECT_EQ(messages.size(), 1) << messages.join('\n').toStdString();
+            EXPECT_THAT(messages.value(0).toStdString(), testing::HasSubstr("is a link that another user could put"));
+            EXPECT_EQ(namesIn(target), QStringList{});
+        }
+    }
+}
